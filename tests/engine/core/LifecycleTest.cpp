@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/routine/Routine.h"
+#include "support/WorldFixture.h"
+
+using engine::GameObject;
+using engine::Ref;
+using testsupport::Recorder;
+
+namespace {
+
+class Lifecycle : public testsupport::WorldTest {
+protected:
+    Recorder& Add(GameObject& go, const std::string& name, bool enabled = true) {
+        auto& r = go.AddComponent<Recorder>(&log, name);
+        if (!enabled) r.SetEnabled(false);
+        return r;
+    }
+};
+
+TEST_F(Lifecycle, RuntimeComponentWakesAtOnceAndStartsBeforeItsFirstUpdate) {
+    auto& go = world.CreateGameObject("a");
+    Add(go, "a");
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update"}));
+}
+
+TEST_F(Lifecycle, BuildBatchWakesEveryObjectBeforeAnyStartInCreationOrder) {
+    world.BeginBuild();
+    auto& parent = world.CreateGameObject("p");
+    auto& child = world.CreateGameObject("c");
+    child.transform().SetParent(&parent.transform());
+    auto& other = world.CreateGameObject("o");
+    Add(parent, "p");
+    Add(child, "c");
+    Add(other, "o");
+    EXPECT_TRUE(log.empty());
+    world.EndBuild();
+    EXPECT_EQ(log, (std::vector<std::string>{"p:Awake", "p:OnEnable", "c:Awake", "c:OnEnable", "o:Awake", "o:OnEnable"}));
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:Start", "c:Start", "o:Start", "p:Update", "c:Update", "o:Update"}));
+}
+
+TEST_F(Lifecycle, DisabledComponentAwakesButWaitsForEnableToStart) {
+    world.BeginBuild();
+    auto& go = world.CreateGameObject("a");
+    auto& r = Add(go, "a", false);
+    world.EndBuild();
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake"}));
+    r.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update"}));
+}
+
+TEST_F(Lifecycle, ObjectThatDeactivatesItselfInAwakeGetsNoOnEnable) {
+    world.BeginBuild();
+    auto& go = world.CreateGameObject("a");
+    Add(go, "a").deactivateInAwake = true;
+    world.EndBuild();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake"}));
+    EXPECT_FALSE(go.activeInHierarchy());
+}
+
+TEST_F(Lifecycle, InactiveParentHoldsChildrenUntilActivated) {
+    world.BeginBuild();
+    auto& parent = world.CreateGameObject("p");
+    auto& child = world.CreateGameObject("c");
+    child.transform().SetParent(&parent.transform());
+    Add(child, "c");
+    parent.SetActive(false);
+    world.EndBuild();
+    EXPECT_TRUE(log.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+    parent.SetActive(false);
+    EXPECT_EQ(log.back(), "c:OnDisable");
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRefsThenReadNull) {
+    auto& go = world.CreateGameObject("a");
+    auto& r = Add(go, "a");
+    Ref<Recorder> ref(&r);
+    Ref<GameObject> goRef(&go);
+    Frames(1);
+    log.clear();
+    engine::Destroy(go);
+    EXPECT_TRUE(ref);  // still there until the end of the frame
+    EXPECT_EQ(world.FindObject("a"), nullptr);  // but lookups skip it
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:OnDisable", "a:OnDestroy"}));  // no Update after Destroy
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(goRef);
+}
+
+TEST_F(Lifecycle, OnDestroyOnlyForComponentsThatHadAwake) {
+    world.BeginBuild();
+    auto& go = world.CreateGameObject("a");
+    Add(go, "a");
+    go.SetActive(false);
+    world.EndBuild();
+    engine::Destroy(go);
+    Frames(1);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
+    auto& go = world.CreateGameObject("a");
+    auto& r = Add(go, "a");
+    Ref<Recorder> ref(&r);
+    engine::Destroy(r);
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(world.FindObject("a"), &go);
+}
+
+// ---- Static instances --------------------------------------------------------------
+
+class Singleton : public engine::Component {
+public:
+    static inline Ref<Singleton> instance;
+    void Awake() override { instance = this; }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+};
+
+TEST_F(Lifecycle, InstanceOfAnUnloadedSceneReadsAsGone) {
+    engine::SceneSource source;
+    source.count = [] { return 2; };
+    source.name = [](int i) { return "s" + std::to_string(i); };
+    source.build = [](int i, engine::World& w, engine::Scene& s) {
+        if (i == 0) w.CreateGameObject("holder", &s).AddComponent<Singleton>();
+        return true;
+    };
+    world.SetSceneSource(source);
+    world.LoadScene(0);
+    Frames(1);
+    ASSERT_TRUE(Singleton::instance);
+    Ref<Singleton> kept = Singleton::instance;
+    // A second reference that the component itself never clears.
+    world.LoadScene(1);
+    Frames(1);
+    EXPECT_FALSE(Singleton::instance);
+    EXPECT_FALSE(kept);
+}
+
+}  // namespace
