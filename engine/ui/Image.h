@@ -1,0 +1,41 @@
+#pragma once
+// A coloured, optionally sprite-textured rectangle. With raycastTarget on, an active,
+// enabled image takes touches, so it blocks taps meant for what lies beneath it (see
+// ui/Touch.h for the rules). fullScreen marks an image that covers the whole screen
+// (fades, modal backdrops) whatever its rectangle says.
+#include "engine/core/Math.h"
+#include "engine/reflect/FieldTypes.h"
+#include "engine/ui/Widget.h"
+
+namespace engine::ui {
+
+class Image : public Widget {
+    NIVALOR_COMPONENT(Image, Widget)
+public:
+    Color color;
+    bool raycastTarget = true;
+    bool fullScreen = false;
+    AssetRef sprite;  // empty: plain colour
+
+    float alpha() const { return color.a; }
+    void setAlpha(float a) { color.a = a; }
+
+    // Filled portion, 0..1 (timers, progress bars); out-of-range values are clamped.
+    float fillAmount() const { return fillAmount_; }
+    void setFillAmount(float amount);
+
+    static void Describe(TypeDescriber<Image>& f) {
+        f.field("color", &Image::color);
+        f.field("raycastTarget", &Image::raycastTarget);
+        f.field("fullScreen", &Image::fullScreen);
+        f.field("fillAmount", &Image::fillAmount_);
+        f.field("sprite", &Image::sprite);
+    }
+    // Scene data sets the fill directly; Awake brings it into range.
+    void Awake() override { setFillAmount(fillAmount_); }
+
+private:
+    float fillAmount_ = 1.f;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,5 @@
+#include "engine/ui/Widget.h"
+
+namespace engine::ui {
+NIVALOR_REGISTER_COMPONENT(Widget)
+}  // namespace engine::ui
