@@ -1,0 +1,25 @@
+#include "Code/Utils/Time/TimeAdapter.h"
+
+#include "Code/Utils/Time/TimeAdapterCore.h"
+
+namespace liveops {
+
+NIVALOR_REGISTER_COMPONENT(TimeAdapter)
+
+using time_detail::GameDelay;
+
+engine::Task<void> TimeAdapter::Delay(int milliseconds) { return GameDelay(milliseconds / 1000.0, {}, false); }
+
+engine::Task<void> TimeAdapter::Delay(TimeSpan time) { return GameDelay(time.count(), {}, false); }
+
+engine::Task<void> TimeAdapter::Delay(int milliseconds, engine::CancellationToken ct) {
+    return GameDelay(milliseconds / 1000.0, std::move(ct), true);
+}
+
+engine::Task<void> TimeAdapter::Delay(TimeSpan time, engine::CancellationToken ct) {
+    return GameDelay(time.count(), std::move(ct), false);
+}
+
+engine::Task<void> TimeAdapter::Yield() { return time_detail::EndOfFrame(); }
+
+}  // namespace liveops
