@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "v-liveops-modules/Code/Data/Local/DataStructure/LocalSaveData.h"
+#include "v-liveops-modules/Code/Data/Local/Serializer/LocalDataSerializer.h"
+
+namespace liveops {
+namespace {
+
+TEST(SaveDataTree, FullLabelsJoinParentsWithoutSeparatorAndValuesWithUnderscore) {
+    LocalSaveData module("Data");
+    auto chapters = module.GetParentData("Chapters");
+    ASSERT_TRUE(chapters);
+    auto x = module.GetLocalData<int32_t>("x", 1, chapters.get());
+    auto b = module.GetParentData("B", chapters.get());
+    auto y = module.GetLocalData<std::string>("y", "v", b.get());
+    ASSERT_TRUE(x && b && y);
+    EXPECT_EQ(x->FullLabel(), "Chapters_x");
+    EXPECT_EQ(b->prefix, "Chapters");
+    EXPECT_EQ(b->FullLabel(), "ChaptersB");
+    EXPECT_EQ(y->FullLabel(), "ChaptersB_y");
+}
+
+TEST(SaveDataTree, LookupReturnsSameNodeAndRefusesOtherKinds) {
+    LocalSaveData module("Data");
+    auto flag = module.GetLocalData<bool>("flag", true);
+    EXPECT_EQ(module.GetLocalData<bool>("flag", false), flag);  // second default ignored
+    EXPECT_TRUE(module.GetLocalData<bool>("flag", false)->Content());
+    EXPECT_EQ(module.GetLocalData<int32_t>("flag", 3), nullptr);
+    EXPECT_EQ(module.GetParentData("flag"), nullptr);
+    EXPECT_EQ(module.storedData.size(), 1u);
+}
+
+TEST(SaveDataTree, NewValueTakesStoredValueOfSameTypeOnly) {
+    LocalSaveData module("Data");
+    module.serializedData.serializedStoredIntData.push_back(
+        LocalDataInt::Record("coins", "", "coins", 7, MergeType::Local));
+    module.serializedData.serializedStoredStringData.push_back(
+        LocalDataString::Record("name", "", "name", "Blue", MergeType::Local));
+    module.serializedData.LoadStoredSerializedData();
+    EXPECT_EQ(module.GetLocalData<int32_t>("coins", 0)->Content(), 7);
+    EXPECT_EQ(module.GetLocalData<int32_t>("name", 5)->Content(), 5);  // stored as a string: default
+}
+
+TEST(SaveDataTree, DuplicateFullLabelIsRefusedAtCreation) {
+    LocalSaveData module("Data");
+    auto a = module.GetParentData("A");
+    ASSERT_TRUE(module.GetLocalData<int32_t>("x", 1, a.get()));
+    EXPECT_EQ(module.GetLocalData<int32_t>("A_x", 2), nullptr);  // A + "_" + x already taken
+    EXPECT_EQ(module.FindStored("A_x"), nullptr);
+
+    auto ab = module.GetParentData("AB");
+    auto b = module.GetParentData("B", a.get());
+    ASSERT_TRUE(module.GetLocalData<int32_t>("z", 1, b.get()));
+    EXPECT_EQ(module.GetLocalData<int32_t>("z", 1, ab.get()), nullptr);  // "AB_z" both ways
+}
+
+TEST(SaveDataTree, EmptyLabelledParentIsParentForTypedLookupButTopLevelOtherwise) {
+    LocalSaveData module("Data");
+    auto empty = LocalDataParent::Create("");
+    auto v = module.GetLocalData<float>("v", 1.f, empty.get());
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->prefix, "_");
+    EXPECT_TRUE(empty->Contains("v"));
+    auto plain = module.GetData("plain", empty.get());
+    auto parent = module.GetParentData("P", empty.get());
+    EXPECT_EQ(module.FindStored("plain"), plain);
+    EXPECT_EQ(module.FindStored("P"), parent);
+    EXPECT_FALSE(empty->Contains("plain"));
+}
+
+TEST(SaveDataTree, SetValueAndMergeNotifications) {
+    auto value = LocalDataInt::Create("n", 1);
+    int changes = 0, merges = 0;
+    auto s1 = value->OnChangeValue.Subscribe([&] { ++changes; });
+    auto s2 = value->OnMergeValue.Subscribe([&] { ++merges; });
+    value->SetValue(2, false);
+    EXPECT_EQ(changes, 0);
+    value->SetValue(3, true);
+    EXPECT_EQ(changes, 1);
+    value->Merge(9, false);  // Greater without canMerge keeps the value, still notifies
+    EXPECT_EQ(value->Content(), 3);
+    EXPECT_EQ(merges, 1);
+    auto local = LocalDataInt::Record("l", "", "l", 4, MergeType::Local);
+    local->Merge(8, true);
+    EXPECT_EQ(local->Content(), 4);
+}
+
+TEST(SaveDataTree, SecondChildWithSameLabelIsRefused) {
+    auto parent = LocalDataParent::Create("P");
+    ASSERT_TRUE(LocalDataInt::Create("a", 1, parent.get()));
+    EXPECT_EQ(LocalDataBool::Create("a", true, parent.get()), nullptr);
+    EXPECT_EQ(parent->localDatas().size(), 1u);
+}
+
+class SerializerTest : public ::testing::Test {
+protected:
+    LocalDataSerializer serializer;  // used as a plain object: no scene needed
+};
+
+TEST_F(SerializerTest, FlattensTreeIntoTypedListsOnceEach) {
+    LocalSaveData module("Data");
+    module.GetLocalData<int32_t>("a", 1);
+    auto p = module.GetParentData("P");
+    module.GetLocalData<std::string>("s", "t", p.get());
+    auto q = module.GetParentData("Q", p.get());
+    module.GetLocalData<float>("f", 0.5f, q.get());
+    module.GetData("plain");
+    serializer.SerializeData(module);
+    serializer.SerializeData(module);
+    const auto& s = module.serializedData;
+    ASSERT_EQ(s.serializedStoredIntData.size(), 1u);
+    ASSERT_EQ(s.serializedStoredStringData.size(), 1u);
+    ASSERT_EQ(s.serializedStoredFloatData.size(), 1u);
+    EXPECT_TRUE(s.serializedStoredBoolData.empty());
+    EXPECT_TRUE(s.serializedStoredLongData.empty());
+    EXPECT_EQ(s.serializedStoredIntData[0]->m_fullLabel, "a");
+    EXPECT_EQ(s.serializedStoredStringData[0]->m_fullLabel, "P_s");
+    EXPECT_EQ(s.serializedStoredFloatData[0]->m_fullLabel, "PQ_f");
+    // the lists hold the live nodes themselves
+    EXPECT_EQ(s.serializedStoredIntData[0], module.FindStored("a"));
+}
+
+TEST_F(SerializerTest, KeepsLoadedValuesThatAreNotBoundYet) {
+    LocalSaveData module("Data");
+    module.serializedData.serializedStoredIntData.push_back(
+        LocalDataInt::Record("coins", "", "coins", 7, MergeType::Local));
+    module.serializedData.serializedStoredBoolData.push_back(
+        LocalDataBool::Record("seen", "", "seen", true, MergeType::Local));
+    serializer.DeserializeData(module);
+    auto coins = module.GetLocalData<int32_t>("coins", 0);
+    coins->SetValue(8, false);
+    serializer.SerializeData(module);
+    const auto& s = module.serializedData;
+    ASSERT_EQ(s.serializedStoredIntData.size(), 1u);
+    EXPECT_EQ(s.serializedStoredIntData[0], coins);  // the live one wins over the loaded record
+    ASSERT_EQ(s.serializedStoredBoolData.size(), 1u);
+    EXPECT_TRUE(s.serializedStoredBoolData[0]->Content());
+}
+
+TEST_F(SerializerTest, DeserializeKeepsFirstOfDuplicateFullLabels) {
+    LocalSaveDataSerialized s;
+    s.serializedStoredIntData.push_back(LocalDataInt::Record("x", "", "x", 1, MergeType::Local));
+    s.serializedStoredBoolData.push_back(LocalDataBool::Record("x", "", "x", true, MergeType::Local));
+    s.serializedStoredStringData.push_back(LocalDataString::Record("y", "", "", "no label", MergeType::Local));
+    serializer.DeserializeData(s);
+    ASSERT_EQ(s.storedDataFromDeserialization.size(), 1u);
+    EXPECT_EQ(s.FindSerializedData("x")->kind(), LocalDataKind::Int);
+}
+
+TEST(SaveDataTree, AdoptLoadedUpdatesBoundValuesInPlace) {
+    LocalSaveData module("Data");
+    auto bound = module.GetLocalData<int32_t>("coins", 0);
+    LocalSaveData loaded("Data");
+    loaded.serializedData.serializedStoredIntData.push_back(
+        LocalDataInt::Record("coins", "", "coins", 42, MergeType::Local));
+    module.AdoptLoaded(std::move(loaded));
+    EXPECT_EQ(module.FindStored("coins"), bound);
+    EXPECT_EQ(bound->Content(), 42);
+}
+
+TEST(SaveDataTree, ModuleNames) {
+    for (const char* good : {"Data", "save_1", "A-b", "x"}) EXPECT_TRUE(IsValidModuleName(good)) << good;
+    for (const char* bad : {"", "../x", "a/b", "a.b", "a b", "ñ"}) EXPECT_FALSE(IsValidModuleName(bad)) << bad;
+    EXPECT_TRUE(IsValidModuleName(std::string(64, 'a')));
+    EXPECT_FALSE(IsValidModuleName(std::string(65, 'a')));
+}
+
+}  // namespace
+}  // namespace liveops

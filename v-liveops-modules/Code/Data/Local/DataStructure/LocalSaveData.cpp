@@ -1,0 +1,163 @@
+#include "v-liveops-modules/Code/Data/Local/DataStructure/LocalSaveData.h"
+
+#include <map>
+
+#include "engine/core/Log.h"
+
+namespace liveops {
+
+bool IsValidModuleName(std::string_view name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char c : name) {
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::shared_ptr<LocalDataBase> LocalSaveDataStructureBase::FindStored(std::string_view label) const {
+    for (const auto& node : storedData)
+        if (node->label == label) return node;
+    return nullptr;
+}
+
+bool LocalSaveData::RegisterData(const std::shared_ptr<LocalDataBase>& node) {
+    if (!node) return false;
+    if (FindStored(node->label)) {
+        engine::Log::Error("Label <" + node->label + "> is already in use");
+        return false;
+    }
+    node->m_fullLabel = node->prefix + node->label;
+    engine::Log::Debug("Registrar dato " + node->m_fullLabel + ", prefix = " + node->prefix + " / " +
+                       std::to_string(storedData.size()));
+    storedData.push_back(node);
+    return true;
+}
+
+namespace {
+
+void Visit(const std::shared_ptr<LocalDataBase>& node,
+           const std::function<void(const std::shared_ptr<LocalDataBase>&)>& visit) {
+    if (node->kind() == LocalDataKind::Parent) {
+        for (const auto& child : static_cast<const LocalDataParent&>(*node).localDatas()) Visit(child, visit);
+    } else if (node->isValue()) {
+        visit(node);
+    }
+}
+
+}  // namespace
+
+void LocalSaveData::VisitLiveValues(const std::function<void(const std::shared_ptr<LocalDataBase>&)>& visit) const {
+    for (const auto& node : storedData) Visit(node, visit);
+}
+
+std::shared_ptr<LocalDataBase> LocalSaveData::FindLiveValue(std::string_view fullLabel) const {
+    std::shared_ptr<LocalDataBase> found;
+    VisitLiveValues([&](const std::shared_ptr<LocalDataBase>& v) {
+        if (!found && v->GetFullLabel() == fullLabel) found = v;
+    });
+    return found;
+}
+
+bool LocalSaveData::FullLabelTaken(const std::string& fullLabel) const {
+    if (!FindLiveValue(fullLabel)) return false;
+    engine::Log::Error("Full label <" + fullLabel + "> is already used by another value of module <" +
+                       saveDataModuleName + ">; the value is not created");
+    return true;
+}
+
+template <class T>
+std::shared_ptr<LocalData<T>> LocalSaveData::GetLocalData(const std::string& label, T defaultValue,
+                                                          LocalDataParent* parent) {
+    std::string key;
+    if (parent) {
+        if (auto existing = parent->Find(label)) return AsLocalData<T>(existing);
+        key = parent->FullLabel() + "_" + label;
+    } else {
+        if (auto existing = FindStored(label)) return AsLocalData<T>(existing);
+        key = label;
+    }
+    if (FullLabelTaken(key)) return nullptr;
+    T value = std::move(defaultValue);
+    if (auto stored = AsLocalData<T>(serializedData.FindSerializedData(key))) value = stored->m_storedValue;
+    auto node = LocalData<T>::Create(label, std::move(value), parent);
+    if (!node) return nullptr;
+    if (!parent && !RegisterData(node)) return nullptr;
+    if (parent) node->m_fullLabel = node->prefix + node->label;
+    return node;
+}
+
+template std::shared_ptr<LocalData<int32_t>> LocalSaveData::GetLocalData(const std::string&, int32_t,
+                                                                         LocalDataParent*);
+template std::shared_ptr<LocalData<bool>> LocalSaveData::GetLocalData(const std::string&, bool, LocalDataParent*);
+template std::shared_ptr<LocalData<int64_t>> LocalSaveData::GetLocalData(const std::string&, int64_t,
+                                                                         LocalDataParent*);
+template std::shared_ptr<LocalData<std::string>> LocalSaveData::GetLocalData(const std::string&, std::string,
+                                                                             LocalDataParent*);
+template std::shared_ptr<LocalData<float>> LocalSaveData::GetLocalData(const std::string&, float, LocalDataParent*);
+
+std::shared_ptr<LocalDataBase> LocalSaveData::GetData(const std::string& label, LocalDataParent* parent) {
+    if (!parent || parent->label.empty()) {
+        if (auto existing = FindStored(label)) return existing;
+        auto node = LocalDataBase::Create(label);
+        RegisterData(node);
+        return node;
+    }
+    if (auto existing = parent->Find(label)) return existing;
+    return LocalDataBase::Create(label, parent);
+}
+
+std::shared_ptr<LocalDataParent> LocalSaveData::GetParentData(const std::string& label, LocalDataParent* parent) {
+    if (!parent || parent->label.empty()) {
+        if (auto existing = FindStored(label))
+            return existing->kind() == LocalDataKind::Parent ? std::static_pointer_cast<LocalDataParent>(existing)
+                                                             : nullptr;
+        auto node = LocalDataParent::Create(label);
+        RegisterData(node);
+        return node;
+    }
+    if (auto existing = parent->Find(label))
+        return existing->kind() == LocalDataKind::Parent ? std::static_pointer_cast<LocalDataParent>(existing)
+                                                         : nullptr;
+    return LocalDataParent::Create(label, parent);
+}
+
+namespace {
+
+template <class T>
+void TakeValue(LocalDataBase& live, const LocalDataBase& stored) {
+    static_cast<LocalData<T>&>(live).Initialize(static_cast<const LocalData<T>&>(stored).m_storedValue);
+}
+
+void CopyValue(LocalDataBase& live, const LocalDataBase& stored) {
+    switch (live.kind()) {
+        case LocalDataKind::Int: TakeValue<int32_t>(live, stored); break;
+        case LocalDataKind::Bool: TakeValue<bool>(live, stored); break;
+        case LocalDataKind::Long: TakeValue<int64_t>(live, stored); break;
+        case LocalDataKind::String: TakeValue<std::string>(live, stored); break;
+        case LocalDataKind::Float: TakeValue<float>(live, stored); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void LocalSaveData::AdoptLoaded(LocalSaveData&& loaded) {
+    if (storedData.empty()) {
+        storedData = std::move(loaded.storedData);
+    } else {
+        // Stored values by full label: the lists first, then a loaded tree (binary form).
+        std::map<std::string, std::shared_ptr<LocalDataBase>, std::less<>> stored;
+        for (const auto& r : loaded.serializedData.AllListed())
+            if (r) stored.emplace(r->m_fullLabel.empty() ? r->GetFullLabel() : r->m_fullLabel, r);
+        loaded.VisitLiveValues([&](const std::shared_ptr<LocalDataBase>& v) { stored.emplace(v->GetFullLabel(), v); });
+        VisitLiveValues([&](const std::shared_ptr<LocalDataBase>& live) {
+            auto it = stored.find(live->GetFullLabel());
+            if (it != stored.end() && it->second->kind() == live->kind() && it->second != live)
+                CopyValue(*live, *it->second);
+        });
+    }
+    serializedData = std::move(loaded.serializedData);
+}
+
+}  // namespace liveops

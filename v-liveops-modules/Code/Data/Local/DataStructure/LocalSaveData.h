@@ -1,0 +1,90 @@
+#pragma once
+// One save module: its name, its live tree and its stored form. The name becomes the
+// file name or preference key of the module, so only [A-Za-z0-9_-]{1,64} is accepted
+// by the storage back-ends (IsValidModuleName).
+//
+// Full labels are unique within a module: a lookup that would create a value whose
+// full label another value of the live tree already has is refused (logged, null).
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "v-liveops-modules/Code/Data/Local/DataStructure/LocalData.h"
+#include "v-liveops-modules/Code/Data/Local/Serializer/LocalSaveDataSerialized.h"
+
+namespace liveops {
+
+// True for a module name that may become a file name or preference key.
+[[nodiscard]] bool IsValidModuleName(std::string_view name);
+
+class LocalSaveDataStructureBase {
+public:
+    // Top-level nodes in insertion order; keys are their labels.
+    std::vector<std::shared_ptr<LocalDataBase>> storedData;
+
+    std::shared_ptr<LocalDataBase> FindStored(std::string_view label) const;
+};
+
+class LocalSaveData : public LocalSaveDataStructureBase {
+public:
+    LocalSaveData() = default;
+    explicit LocalSaveData(std::string name) : saveDataModuleName(std::move(name)) {}
+    LocalSaveData(const LocalSaveData&) = delete;
+    LocalSaveData& operator=(const LocalSaveData&) = delete;
+    LocalSaveData(LocalSaveData&&) = default;
+    LocalSaveData& operator=(LocalSaveData&&) = default;
+
+    std::string saveDataModuleName;
+    LocalSaveDataSerialized serializedData;
+
+    // Whether the lookup of the last load holds `fullLabel`.
+    bool HasSerializedData(std::string_view fullLabel) const {
+        return serializedData.ContainsSerializedData(fullLabel);
+    }
+
+    // Adds a node at the top level. Refused (error log, false) when the label is taken.
+    bool RegisterData(const std::shared_ptr<LocalDataBase>& node);
+
+    // The typed lookup: the existing node of that label and type (null when the label
+    // holds another kind), else a new value that starts with the value stored under its
+    // full label by the last load (when of the same type) or `defaultValue`. With a
+    // parent the value lives in that parent (whatever its label); without, at the top.
+    template <class T>
+    std::shared_ptr<LocalData<T>> GetLocalData(const std::string& label, T defaultValue,
+                                               LocalDataParent* parent = nullptr);
+    // The untyped lookup: any node under the label, else a new plain node. A parent with
+    // an empty label counts as the top level.
+    std::shared_ptr<LocalDataBase> GetData(const std::string& label, LocalDataParent* parent = nullptr);
+    // The parent lookup: the parent under the label (null when the label holds another
+    // kind), else a new parent. A parent with an empty label counts as the top level.
+    std::shared_ptr<LocalDataParent> GetParentData(const std::string& label, LocalDataParent* parent = nullptr);
+
+    // Visits every value node of the live tree, depth first in insertion order.
+    void VisitLiveValues(const std::function<void(const std::shared_ptr<LocalDataBase>&)>& visit) const;
+    // The live value whose full label (prefix + label) is `fullLabel`, or null.
+    std::shared_ptr<LocalDataBase> FindLiveValue(std::string_view fullLabel) const;
+
+    // Takes the stored form of `loaded` (a record read from storage) while keeping this
+    // record's live tree, so values already bound stay bound: every live value whose full
+    // label the loaded record holds with the same type takes the stored value (silently).
+    // A record without a live tree takes the loaded one's (the binary form carries it).
+    void AdoptLoaded(LocalSaveData&& loaded);
+
+private:
+    bool FullLabelTaken(const std::string& fullLabel) const;
+};
+
+extern template std::shared_ptr<LocalData<int32_t>> LocalSaveData::GetLocalData(const std::string&, int32_t,
+                                                                                LocalDataParent*);
+extern template std::shared_ptr<LocalData<bool>> LocalSaveData::GetLocalData(const std::string&, bool,
+                                                                             LocalDataParent*);
+extern template std::shared_ptr<LocalData<int64_t>> LocalSaveData::GetLocalData(const std::string&, int64_t,
+                                                                                LocalDataParent*);
+extern template std::shared_ptr<LocalData<std::string>> LocalSaveData::GetLocalData(const std::string&, std::string,
+                                                                                    LocalDataParent*);
+extern template std::shared_ptr<LocalData<float>> LocalSaveData::GetLocalData(const std::string&, float,
+                                                                              LocalDataParent*);
+
+}  // namespace liveops
