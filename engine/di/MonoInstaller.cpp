@@ -1,0 +1,5 @@
+#include "engine/di/MonoInstaller.h"
+
+namespace engine {
+NIVALOR_REGISTER_COMPONENT(MonoInstaller)
+}  // namespace engine
