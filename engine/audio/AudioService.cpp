@@ -166,6 +166,8 @@ SoundHandle AudioService::Play(std::string_view group, std::optional<Vec3> posit
     const bool delayed = std::isfinite(params.delay) && params.delay > kWaitEpsilon;
     info.delayed = delayed;
     state.delayLeft = delayed ? params.delay : 0.0;
+    // Pitch plays the clip faster or slower, and so shortens or lengthens it.
+    state.duration = params.pitch > 0 ? data.length / params.pitch : data.length;
     sounds_.push_back(std::move(info));
     state_.push_back(state);
     if (!delayed) Begin(sounds_.size() - 1);
@@ -356,7 +358,10 @@ void AudioService::Tick() {
     // First advance every sound without calling out; then remove the ended ones and
     // start the ones whose delay is over (starting traces, and a trace listener may
     // play or stop sounds, so nothing may hold an index across it).
-    std::vector<uint64_t> ended, begun;
+    std::vector<uint64_t>& ended = ended_;
+    std::vector<uint64_t>& begun = begun_;
+    ended.clear();
+    begun.clear();
     for (size_t i = 0; i < sounds_.size(); ++i) {
         SoundInfo& s = sounds_[i];
         Playing& st = state_[i];
@@ -382,17 +387,13 @@ void AudioService::Tick() {
                 s.volume = Lerp(st.fade.from, st.fade.to, static_cast<float>(st.fade.elapsed / st.fade.seconds));
             }
         }
-        if (!s.loop) {
-            const double length = GroupData(s.group).length;
-            const double duration = s.pitch > 0 ? length / s.pitch : length;
-            if (s.elapsed >= duration - kWaitEpsilon) ended.push_back(s.handle.id);
-        }
+        if (!s.loop && s.elapsed >= st.duration - kWaitEpsilon) ended.push_back(s.handle.id);
     }
     if (!ended.empty())
         Remove([&](const SoundInfo& s) { return std::find(ended.begin(), ended.end(), s.handle.id) != ended.end(); });
-    for (uint64_t id : begun)
+    for (size_t b = 0; b < begun.size(); ++b)
         for (size_t i = 0; i < sounds_.size(); ++i)
-            if (sounds_[i].handle.id == id) {
+            if (sounds_[i].handle.id == begun[b]) {
                 Begin(i);
                 break;
             }

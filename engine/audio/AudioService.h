@@ -190,6 +190,7 @@ private:
     struct Playing {
         Fade fade;
         double delayLeft = 0;
+        double duration = 0;  // seconds of game time until it ends, unless it loops
     };
     SoundHandle Play(std::string_view group, std::optional<Vec3> position, GameObject* source, bool following,
                      SoundParams params);
@@ -205,6 +206,7 @@ private:
     std::vector<SoundInfo> sounds_;
     std::vector<Playing> state_;  // parallel to sounds_
     std::deque<SoundInfo> history_;
+    std::vector<uint64_t> ended_, begun_;  // scratch lists of the audio update
     uint64_t nextId_ = 1;
     bool paused_ = false;
     float masterVolume_ = 1.f;

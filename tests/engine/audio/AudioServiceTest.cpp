@@ -65,10 +65,15 @@ TEST_F(AudioTest, SoundsEndAfterTheirLengthInGameTime) {
     auto quick = audio.PlaySound("grab_item");  // length 0: gone at the next frame
     auto pain = audio.PlaySound("rod_pain");     // 0.5 s: 30 frames
     auto loop = audio.PlaySound("ambient");
+    auto fast = audio.PlaySound("rod_pain", SoundParams{1.f, 2.f, 0.f});  // double pitch: 15 frames
     EXPECT_TRUE(audio.IsPlaying(quick));
     Frames(1);
     EXPECT_FALSE(audio.IsPlaying(quick));
-    Frames(28);
+    Frames(13);
+    EXPECT_TRUE(audio.IsPlaying(fast));
+    Frames(1);
+    EXPECT_FALSE(audio.IsPlaying(fast));
+    Frames(14);
     EXPECT_TRUE(audio.IsPlaying(pain));
     Frames(1);
     EXPECT_FALSE(audio.IsPlaying(pain));
@@ -80,7 +85,7 @@ TEST_F(AudioTest, SoundsEndAfterTheirLengthInGameTime) {
     engine::Time::setTimeScale(0.f);
     Frames(300);
     EXPECT_TRUE(audio.IsPlaying(snore));
-    EXPECT_EQ(audio.history().size(), 4u);
+    EXPECT_EQ(audio.history().size(), 5u);
 }
 
 TEST_F(AudioTest, DelayedSoundStartsAndTracesWhenItsDelayIsOver) {
