@@ -126,7 +126,10 @@ void Tween::Kill(bool complete) {
     if (!active()) return;
     state_->status = TweenState::Status::Killed;
     state_->onComplete = nullptr;
-    if (complete && !state_->TargetGone()) state_->Write(state_->EndValue());
+    if (complete && !state_->TargetGone()) {
+        if (!state_->begun && !state_->fromSet) state_->from = state_->Read();  // a yoyo may end there
+        state_->Write(state_->EndValue());
+    }
 }
 
 int Tween::Kill(const Object& target, bool complete) {

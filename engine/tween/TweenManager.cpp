@@ -109,9 +109,13 @@ Tween TweenManager::Add(std::shared_ptr<TweenState> state) {
 
 int TweenManager::Kill(const Object& target, bool complete) {
     int n = 0;
-    for (auto& s : tweens_) {
+    // By index over the tweens present now: a float setter run by complete=true may
+    // add tweens.
+    const size_t count = tweens_.size();
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<TweenState> s = tweens_[i];
         if (s->status != TweenState::Status::Running || !s->hasTarget || s->target.get() != &target) continue;
-        Tween(s).Kill(complete);
+        Tween(std::move(s)).Kill(complete);
         ++n;
     }
     return n;

@@ -298,8 +298,10 @@ public:
     Tween tween;
     int64_t resumedAt = -1;
     engine::Routine Wait() {
-        Tween t = tween;
-        co_await engine::WaitWhile([t] { return t.active(); });
+        // Built in its own statement: g++ 12 destroys a lambda temporary made inside
+        // a co_await expression twice.
+        auto wait = engine::WaitWhile([t = tween] { return t.active(); });
+        co_await wait;
         resumedAt = engine::Time::frameCount();
     }
 };
