@@ -1,0 +1,19 @@
+#pragma once
+// Whether the device can reach the internet, with an event for status changes.
+#include "engine/event/Event.h"
+
+namespace liveops {
+
+class IConnectivityChecker {
+public:
+    virtual ~IConnectivityChecker() = default;
+
+    // Raised with the new status (true = online); subscribe and keep the Subscription.
+    virtual engine::Event<bool>& OnConnectionStatusChanged() = 0;
+    // The latest known status, without waiting.
+    virtual bool IsConnectionAvailable() = 0;
+    // The status measured now; may block the calling thread.
+    virtual bool IsConnectionAvailableInstant() = 0;
+};
+
+}  // namespace liveops
