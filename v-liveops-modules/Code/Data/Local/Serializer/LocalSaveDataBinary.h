@@ -1,0 +1,42 @@
+#pragma once
+// The binary form of a module record: our own closed format, not a general object
+// graph. It carries the record's name, its live tree, the five lists, the lookup of the
+// last load, and for every node its kind, label, prefix, full label and (for values)
+// value and merge type. Nothing else can be expressed in it: kinds are fixed tags,
+// there are no type names, and callbacks are not stored.
+//
+// Layout (little-endian): "NVSD", version byte 1, name; node count, then each node
+// (kind byte, label, prefix, full label, then for a value its value and merge-type
+// byte, for a parent its child count and child indices); root count and root indices;
+// the int, bool, long, string and float lists as counts and node indices; the lookup
+// as a count of (full label, node index) pairs. Texts are a 32-bit length and UTF-8
+// bytes. A child's index is always greater than its parent's, so the tree has no
+// cycles; every node has at most one owner; nothing may follow the lookup.
+//
+// Reading checks every tag, length, count and index against the bytes that remain and
+// the caps below, and fails with a message that names the fault and its byte offset.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace liveops {
+
+class LocalSaveData;
+
+struct BinaryLimits {
+    static constexpr size_t kMaxFileBytes = 64u << 20;
+    static constexpr size_t kMaxTextBytes = 1u << 20;
+    static constexpr size_t kMaxNodes = 1u << 20;
+};
+
+std::string RecordToBinary(const LocalSaveData& record);
+
+struct BinaryRead {
+    std::shared_ptr<LocalSaveData> record;  // null on failure
+    std::string error;
+    explicit operator bool() const { return record != nullptr; }
+};
+BinaryRead RecordFromBinary(std::string_view bytes);
+
+}  // namespace liveops
