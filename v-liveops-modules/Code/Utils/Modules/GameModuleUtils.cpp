@@ -1,0 +1,19 @@
+#include "Code/Utils/Modules/GameModuleUtils.h"
+
+#include "Code/Utils/Cancellation/MainCancellationTokenProvider.h"
+#include "Code/Utils/Factory/FactoryDI.h"
+#include "engine/di/Container.h"
+
+namespace liveops {
+
+NIVALOR_REGISTER_COMPONENT(GameModuleUtils)
+
+void GameModuleUtils::InstallBindings(engine::Container& container) {
+    container.Bind<IVLogger>().FromTemplate(varnholtLogger);
+    container.Bind<IConnectivityChecker>().FromTemplate(connectivityChecker);
+    container.Bind<IVarnholtFactory>().FromClass<FactoryDI>();
+    container.Bind<ICancellationTokenProvider>().FromClass<MainCancellationTokenProvider>();
+    container.Bind<ITimeAdapter>().FromTemplate(timeAdapter);
+}
+
+}  // namespace liveops
