@@ -219,20 +219,6 @@ DiResult Container::InjectInto(Component& component) {
     return result;
 }
 
-DiResult Container::InjectTree(GameObject& root) {
-    DiResult result;
-    std::function<void(GameObject&)> walk = [&](GameObject& go) {
-        // Copies: injecting may add components or children.
-        std::vector<Component*> components;
-        for (auto& c : go.components()) components.push_back(c.get());
-        for (Component* c : components) result.Append(InjectInto(*c));
-        std::vector<Transform*> children = go.transform().children();
-        for (Transform* t : children) walk(t->gameObject());
-    };
-    walk(root);
-    return result;
-}
-
 DiResult Container::InstantiateTemplates() {
     DiResult result;
     BuildBatch batch(*world_);

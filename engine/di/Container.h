@@ -139,9 +139,6 @@ public:
     // made) is an error naming the class, the field and the interface; an optional one
     // stays as it is. A type without a registration has nothing to inject.
     DiResult InjectInto(Component& component);
-    // InjectInto for every component of `root` and its descendants, active or not, in
-    // pre-order, components as listed.
-    DiResult InjectTree(GameObject& root);
 
     // Makes every template-made service that does not exist yet, in binding order.
     // Each copy is a root of the process scene, active even when its template is not
@@ -162,8 +159,7 @@ public:
 
     // Names the installer whose bindings follow, for messages ("" when none).
     void SetInstaller(std::string name) { installer_ = std::move(name); }
-    // Problems met while binding (an interface bound twice, a template of the wrong
-    // type), in the order found.
+    // Problems met while binding (an interface bound twice), in the order found.
     const std::vector<std::string>& bindErrors() const { return bindErrors_; }
 
     // True when the service bound to `interface` exists already.
