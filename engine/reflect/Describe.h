@@ -152,7 +152,10 @@ const ValueType& ValueTypeOf() {
                 static_cast<T*>(p)->Reset(c);
                 return true;
             };
-            v.refAccepts = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
+            v.refAccepts = [](const Component& c) {
+                if constexpr (std::is_same_v<C, Component>) return true;
+                else return dynamic_cast<const C*>(&c) != nullptr;
+            };
         } else if constexpr (Record<T>) {
             static_assert(std::is_default_constructible_v<T>, "records must be default-constructible");
             v.kind = FieldKind::Record;

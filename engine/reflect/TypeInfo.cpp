@@ -95,6 +95,8 @@ const FieldInfo* RecordInfo::FindField(std::string_view n) const {
     return nullptr;
 }
 
+std::unique_ptr<Component> TypeInfo::Create() const { return factory_ ? factory_() : nullptr; }
+
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
     for (const FieldInfo& f : fields_)
         if (f.name == n) return &f;
@@ -137,19 +139,19 @@ void TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
         problems_.push_back("component type '" + info->name() + "' registered twice");
         return;
     }
+    byName_.emplace(info->name(), info.get());
+    byType_.emplace(info->type(), info.get());
     types_.push_back(std::move(info));
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-    for (auto& t : types_)
-        if (t->name() == name) return t.get();
-    return nullptr;
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
-    for (auto& t : types_)
-        if (t->type() == type) return t.get();
-    return nullptr;
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(const Component& component) const { return Find(std::type_index(typeid(component))); }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -101,7 +102,7 @@ public:
     // False for abstract types (their fields are still described, for derived types).
     bool creatable() const { return static_cast<bool>(factory_); }
     // A new, unattached instance; null for abstract types.
-    std::unique_ptr<Component> Create() const { return factory_ ? factory_() : nullptr; }
+    std::unique_ptr<Component> Create() const;
 
     // Base classes' entries come first.
     const std::vector<FieldInfo>& fields() const { return fields_; }
@@ -151,6 +152,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<TypeInfo>> types_;
+    std::unordered_map<std::string, const TypeInfo*> byName_;
+    std::unordered_map<std::type_index, const TypeInfo*> byType_;
     std::vector<std::string> problems_;
 };
 
