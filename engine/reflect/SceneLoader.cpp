@@ -676,6 +676,16 @@ int CheckScenes(const fs::path& assetsFolder) {
             report(f.string() + ": index: the file says " + std::to_string(index) + ", its name " + std::to_string(fileIndex));
         if (!CheckPlan(plan, error)) report(error);
     }
+    // The project context is scene data too (its index and name are its own).
+    if (const fs::path project = assetsFolder / "project.json"; fs::is_regular_file(project, ec)) {
+        json doc;
+        std::string error;
+        Plan plan;
+        PlanReader reader(plan, assetsFolder);
+        if (!ReadJsonFile(project, doc, error)) report(error);
+        else if (!reader.ReadSceneDoc(doc, project.string(), nullptr, nullptr)) report(reader.error);
+        else if (!CheckPlan(plan, error)) report(error);
+    }
     for (const fs::path& f : prefabFiles) {
         Plan plan;
         PlanReader reader(plan, assetsFolder);

@@ -71,8 +71,8 @@ void SetInjector(World& world, std::function<bool(Component&)> injector);
 // highest index + 1; a missing index fails to build with an error line.
 SceneSource MakeSceneSource(const std::filesystem::path& scenesFolder, SceneLoadOptions options = {});
 
-// Checks every scene file in <assetsFolder>/scenes and every prefab file under
-// <assetsFolder>/prefabs without building anything or running game code: file names
+// Checks every scene file in <assetsFolder>/scenes, every prefab file under
+// <assetsFolder>/prefabs and <assetsFolder>/project.json (when there) without building anything or running game code: file names
 // and indices, JSON, types, fields, value kinds, references and prefab overrides, and
 // the registry's own problems. Logs one error line per fault; returns the fault count.
 int CheckScenes(const std::filesystem::path& assetsFolder);

@@ -157,6 +157,13 @@ TEST_F(BadFile, CheckerFlagsNamesAndIndicesOfSceneFiles) {
     Write(dir / "scenes" / "two.json", ok);                      // not NN-name.json
     Write(dir / "scenes" / "03-three.json", ok);                 // says index 1
     EXPECT_EQ(engine::CheckScenes(dir), 3);
+    // The project context is checked like a scene.
+    Write(dir / "project.json", R"({"format": 1, "index": 0, "name": "Context", "objects": [
+        {"id": "context", "components": [{"type": "NoSuchInstaller"}]}]})");
+    errors.clear();
+    EXPECT_EQ(engine::CheckScenes(dir), 4);
+    EXPECT_NE(errors.back().find("project.json: object 'context' (context): NoSuchInstaller"), std::string::npos)
+        << errors.back();
 }
 
 }  // namespace
