@@ -171,15 +171,10 @@ bool InvokeMethod(Component& component, std::string_view name, std::optional<Met
         return std::string(component.typeName()) + "." + std::string(name) + " on '" +
                (component.gameObject().name()) + "'";
     };
-    if (!type) {
-        Log::Error("InvokeMethod " + where() + ": the component type is not registered");
-        return false;
-    }
-    const MethodInfo* m = type->FindMethod(name);
-    if (!m) {
-        Log::Error("InvokeMethod " + where() + ": no such method");
-        return false;
-    }
+    // An unknown method is the caller's to judge (a UI binding may try several
+    // components of an object), so only a bad argument is logged here.
+    const MethodInfo* m = type ? type->FindMethod(name) : nullptr;
+    if (!m) return false;
     MethodArg value;
     bool ok = true;
     switch (m->arg) {

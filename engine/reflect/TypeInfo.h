@@ -161,8 +161,9 @@ private:
 // converts to a float method and back (truncating); other kinds must match. A method
 // that takes an argument gets its default value (0, "", false) when none is given; an
 // argument to a method without one is ignored.
-// Returns false, logging why, when the type or method is unknown or the argument
-// cannot be converted.
+// Returns false when the type is not registered or has no such method (nothing is
+// logged: the caller knows whether that is a fault), and false after an error line
+// when the argument cannot be converted.
 bool InvokeMethod(Component& component, std::string_view name, std::optional<MethodArg> arg = std::nullopt);
 
 // Human-readable name of a C++ type (demangled).

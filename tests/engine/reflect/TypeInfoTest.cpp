@@ -106,7 +106,7 @@ TEST_F(Methods, InvokeByNameConvertsOrRefuses) {
     EXPECT_EQ(menu.term, "hi");
     EXPECT_TRUE(menu.logEnabled);
     EXPECT_EQ(journal, std::vector<std::string>{"ProbeBase.Reset"});
-    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors.size(), 1u);  // the bad argument only
     // A method taking an argument gets its default without one.
     EXPECT_TRUE(engine::InvokeMethod(menu, "SetCount"));
     EXPECT_EQ(menu.count, 0);
