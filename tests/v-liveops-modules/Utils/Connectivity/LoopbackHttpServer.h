@@ -1,7 +1,8 @@
 #pragma once
 // A tiny HTTP server on 127.0.0.1 for the connectivity tests (nothing leaves the
 // machine). Paths: "/status/NNN" answers with that status, "/hang" accepts the request
-// and never answers, anything else answers 200.
+// and never answers, a path given a body (SetBody) answers 200 with it, anything else
+// answers 200 with "ok".
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -46,6 +47,10 @@ public:
         std::lock_guard lock(mutex_);
         return counts_[path];
     }
+    void SetBody(const std::string& path, std::string body) {
+        std::lock_guard lock(mutex_);
+        bodies_[path] = std::move(body);
+    }
     int Total() {
         std::lock_guard lock(mutex_);
         int n = 0;
@@ -75,9 +80,11 @@ private:
         }
         const size_t sp1 = request.find(' '), sp2 = request.find(' ', sp1 + 1);
         const std::string path = sp1 == std::string::npos ? "" : request.substr(sp1 + 1, sp2 - sp1 - 1);
+        std::string body = "ok";
         {
             std::lock_guard lock(mutex_);
             ++counts_[path];
+            if (auto it = bodies_.find(path); it != bodies_.end()) body = it->second;
         }
         if (path == "/hang") {
             while (!stop_) {
@@ -88,7 +95,8 @@ private:
             int status = 200;
             if (path.rfind("/status/", 0) == 0) status = std::stoi(path.substr(8));
             const std::string reply = "HTTP/1.1 " + std::to_string(status) +
-                                      " X\r\nContent-Length: 2\r\nLocation: /ok\r\nConnection: close\r\n\r\nok";
+                                      " X\r\nContent-Length: " + std::to_string(body.size()) +
+                                      "\r\nLocation: /ok\r\nConnection: close\r\n\r\n" + body;
             (void)!::write(fd, reply.data(), reply.size());
         }
         ::close(fd);
@@ -101,6 +109,7 @@ private:
     std::vector<std::thread> handlers_;  // touched by the acceptor only, joined after it
     std::mutex mutex_;
     std::map<std::string, int> counts_;
+    std::map<std::string, std::string> bodies_;
 };
 
 }  // namespace testsupport
