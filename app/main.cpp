@@ -1,2 +1,43 @@
-// Entry point of the `nivalor` executable; the wiring grows with the engine.
-int main() { return 0; }
+// The `nivalor` executable: the command line and the main loop.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/GameSession.h"
+#include "engine/reflect/Fields.h"
+#include "engine/reflect/SceneLoader.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Nivalor: a first-person horror and puzzle game"};
+    bool headless = false, checkScenes = false, describeTypes = false;
+    std::string script;
+    app::RunOptions options;
+    std::optional<double> forSeconds;
+    cli.add_flag("--headless", headless, "run without a window");
+    cli.add_option("--script", script, "headless script, one command per line")->check(CLI::ExistingFile);
+    cli.add_option("--trace", options.traceFile, "write the trace (JSON Lines) to this file");
+    cli.add_option("--seed", options.seed, "seed of the run's random streams");
+    cli.add_option("--data-dir", options.dataDir, "data folder (preferences, saves)");
+    cli.add_option("--assets", options.assetsDir, "assets folder");
+    cli.add_option("--for", forSeconds, "stop after this many seconds of unscaled time")->check(CLI::NonNegativeNumber);
+    cli.add_flag("--check-scenes", checkScenes, "validate every scene and prefab file, then exit");
+    cli.add_flag("--describe-types", describeTypes, "print every registered component type and field, then exit");
+    CLI11_PARSE(cli, argc, argv);
+
+    if (describeTypes) {
+        engine::DescribeTypes(std::cout);
+        return 0;
+    }
+    const std::string assets = options.assetsDir.empty() ? app::DefaultAssetsDir() : options.assetsDir;
+    if (checkScenes) {
+        int errors = engine::CheckScenes(assets);
+        if (errors == 0) std::cout << "scenes ok\n";
+        return errors == 0 ? 0 : 1;
+    }
+    options.forSeconds = forSeconds;
+    // No renderer is built yet: every run is headless, with or without the flag.
+    (void)headless;
+    return app::RunHeadless(options, script);
+}

@@ -1,0 +1,28 @@
+#include "Actors/SimpleSmoothMouseLook.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "Flow/GameManager.h"
+
+namespace game {
+
+void SimpleSmoothMouseLook::Describe(engine::TypeDescriber<SimpleSmoothMouseLook>& f) {
+    (void)f;
+}
+
+void SimpleSmoothMouseLook::Awake() {
+    instance = this;
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+void SimpleSmoothMouseLook::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void SimpleSmoothMouseLook::UpdateSensibility() {
+    if (auto* gm = GameManager::instance.get()) sensibility = gm->sensibility;
+}
+
+}  // namespace game
+
+NIVALOR_REGISTER_COMPONENT(game::SimpleSmoothMouseLook)

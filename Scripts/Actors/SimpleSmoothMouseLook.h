@@ -1,0 +1,19 @@
+#pragma once
+// The look control. This first form takes the sensitivity setting.
+#include "engine/core/Component.h"
+#include "engine/reflect/Describe.h"
+
+namespace game {
+
+class SimpleSmoothMouseLook : public engine::Component {
+    NIVALOR_COMPONENT(SimpleSmoothMouseLook, engine::Component)
+public:
+    static inline engine::Ref<SimpleSmoothMouseLook> instance;
+    static void Describe(engine::TypeDescriber<SimpleSmoothMouseLook>& f);
+    void Awake() override;
+    void OnDestroy() override;
+    float sensibility = 15.f;
+    void UpdateSensibility();
+};
+
+}  // namespace game

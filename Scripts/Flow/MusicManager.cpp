@@ -1,0 +1,26 @@
+#include "Flow/MusicManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/audio/AudioService.h"
+
+namespace game {
+
+void MusicManager::Describe(engine::TypeDescriber<MusicManager>& f) {
+    (void)f;
+}
+
+void MusicManager::Awake() {
+    instance = this;
+    engine::DontDestroyOnLoad(gameObject());
+}
+
+void MusicManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void MusicManager::OnSceneMenuClosed() { engine::World::Current().Service<engine::AudioService>().StopPlaylist(); }
+
+}  // namespace game
+
+NIVALOR_REGISTER_COMPONENT(game::MusicManager)

@@ -1,0 +1,22 @@
+#pragma once
+// Music of the menu and the levels. This first form takes the calls of the scene cycle;
+// the playlists and bursts come with the music itself.
+#include "engine/core/Component.h"
+#include "engine/reflect/Describe.h"
+
+namespace game {
+
+class MusicManager : public engine::Component {
+    NIVALOR_COMPONENT(MusicManager, engine::Component)
+public:
+    static inline engine::Ref<MusicManager> instance;
+    static void Describe(engine::TypeDescriber<MusicManager>& f);
+    void Awake() override;
+    void OnDestroy() override;
+    void OnMenuSceneLoaded() {}
+    void OnSceneMenuClosed();
+    void OnGamePlaySceneLoaded() {}
+    void OnGamePlaySceneClosed() {}
+};
+
+}  // namespace game

@@ -1,0 +1,244 @@
+#include "app/GameSession.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/analytics/EngineAnalytics.h"
+#include "engine/app/Application.h"
+#include "engine/audio/AudioService.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/DataFolder.h"
+#include "engine/data/PlayerPrefs.h"
+#include "engine/di/ProjectContext.h"
+#include "engine/i18n/Localization.h"
+#include "engine/reflect/SceneLoader.h"
+#include "engine/trace/LogSink.h"
+#include "engine/trace/Trace.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Touch.h"
+
+#ifndef NIVALOR_VERSION
+#define NIVALOR_VERSION "0.0.0"
+#endif
+#ifndef NIVALOR_ASSETS_DIR
+#define NIVALOR_ASSETS_DIR "assets"
+#endif
+
+namespace app {
+
+std::string DefaultAssetsDir() {
+    if (const char* env = std::getenv("NIVALOR_ASSETS_DIR"); env && *env) return env;
+    return NIVALOR_ASSETS_DIR;
+}
+
+struct GameSession::Impl {
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<engine::LogSink> logSink;
+    engine::Subscription sceneLoaded, prefChanged;
+};
+
+GameSession::GameSession(RunOptions options)
+    : impl_(std::make_unique<Impl>()), options_(std::move(options)) {
+    assetsDir_ = options_.assetsDir.empty() ? DefaultAssetsDir() : options_.assetsDir;
+}
+
+GameSession::~GameSession() {
+    // The world goes first: its objects may still log while they are destroyed.
+    impl_->world.reset();
+    impl_->logSink.reset();
+}
+
+engine::World& GameSession::world() { return *impl_->world; }
+engine::Trace& GameSession::trace() { return impl_->world->Service<engine::Trace>(); }
+
+bool GameSession::Boot(const Script& script, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    engine::WorldConfig config;
+    config.dt = options_.dt;
+    config.seed = options_.seed;
+    impl_->world = std::make_unique<engine::World>(config);
+    engine::World& w = *impl_->world;
+
+    engine::Trace& trace = w.Service<engine::Trace>();
+    if (!options_.traceFile.empty() && !trace.Open(options_.traceFile))
+        return fail("cannot write the trace file " + options_.traceFile);
+    trace.Start(options_.seed, options_.dt, NIVALOR_VERSION);
+    engine::Log::SetEcho(options_.echoLog);
+    impl_->logSink = std::make_unique<engine::LogSink>(trace);
+
+    if (!options_.dataDir.empty()) {
+        if (!w.Service<engine::DataFolder>().Set(options_.dataDir))
+            return fail("cannot use the data folder " + options_.dataDir);
+    }
+    auto& app = w.Service<engine::Application>();
+    app.SetVersion(NIVALOR_VERSION);
+    app.SetHeadless(true);
+    w.Service<engine::Localization>().SetAssetsFolder(assetsDir_);
+    if (!w.Service<engine::AudioService>().LoadGroupsFromAssets(assetsDir_))
+        engine::Log::Warning("no sound group data in " + assetsDir_);
+
+    // Preferences given by the script are in place before the first scene.
+    auto& prefs = w.Service<engine::PrefsStore>();
+    for (const Command& c : script.commands)
+        if (auto* p = std::get_if<Pref>(&c.body)) {
+            std::visit(
+                [&](const auto& v) {
+                    using V = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<V, int>) (void)prefs.SetInt(p->key, v);
+                    else if constexpr (std::is_same_v<V, float>) (void)prefs.SetFloat(p->key, v);
+                    else (void)prefs.SetString(p->key, v);
+                },
+                p->value);
+        }
+    impl_->prefChanged = prefs.changed.Subscribe([&trace](const std::string& key, const std::string& value) {
+        trace.Emit("pref", {{"key", key}, {"value", value}});
+    });
+    impl_->sceneLoaded = w.sceneLoaded.Subscribe([&trace](engine::SceneHandle scene) {
+        trace.Emit("scene_loaded", {{"index", scene.buildIndex}, {"name", scene.name}});
+    });
+
+    w.SetSceneSource(engine::MakeSceneSource(std::filesystem::path(assetsDir_) / "scenes"));
+    const auto project = std::filesystem::path(assetsDir_) / "project.json";
+    if (std::filesystem::exists(project)) {
+        engine::DiResult result = engine::ProjectContext::Boot(w, project);
+        if (!result.ok()) return fail("the project context did not start: " + result.message());
+    }
+    w.LoadScene(0);
+    return true;
+}
+
+namespace {
+
+// The state of the command being carried out.
+struct Running {
+    size_t index = 0;
+    bool begun = false;
+    double startedAt = 0;
+    bool matched = false;
+    engine::Subscription lines;
+};
+
+std::string Why(const Command& c, const std::string& what) {
+    return "line " + std::to_string(c.line) + ": " + what;
+}
+
+}  // namespace
+
+int GameSession::Run(const Script& script, std::string* error) {
+    engine::World& w = *impl_->world;
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        engine::Log::Error(*error);
+        return 1;
+    };
+    Running run;
+    const double limit = options_.forSeconds.value_or(-1);
+    for (;;) {
+        w.Step();
+        const double now = w.time().unscaledTime;
+        if (limit >= 0 && now >= limit - engine::kWaitEpsilon) return 0;
+
+        // Commands begin at frame boundaries, one input command per frame.
+        if (run.index >= script.commands.size()) {
+            if (limit < 0 && !script.commands.empty()) return 0;
+            continue;
+        }
+        const Command& c = script.commands[run.index];
+        if (!run.begun) {
+            run.begun = true;
+            run.startedAt = now;
+            run.matched = false;
+            if (auto* u = std::get_if<WaitUntil>(&c.body)) {
+                run.lines = trace().lineEmitted.Subscribe([&run, u](const nlohmann::ordered_json& line) {
+                    if (!run.matched && Matches(*u, line)) run.matched = true;
+                });
+            }
+        }
+        bool done = false;
+        std::string problem;
+        std::visit(
+            [&](const auto& body) {
+                using B = std::decay_t<decltype(body)>;
+                if constexpr (std::is_same_v<B, Wait>) {
+                    done = now - run.startedAt >= body.seconds - engine::kWaitEpsilon;
+                } else if constexpr (std::is_same_v<B, WaitUntil>) {
+                    if (run.matched) done = true;
+                    else if (now - run.startedAt >= body.timeout - engine::kWaitEpsilon)
+                        problem = "wait-until " + body.event + " timed out after " + std::to_string(body.timeout) + " s";
+                } else if constexpr (std::is_same_v<B, Click>) {
+                    auto found = engine::ui::FindButtonByKey(body.key);
+                    std::string why;
+                    if (!found) problem = "click " + body.key + ": " + found.whyNot;
+                    else if (!engine::ui::Tap(*found.widget, &why)) problem = "click " + body.key + ": " + why;
+                    else done = true;
+                } else if constexpr (std::is_same_v<B, Press>) {
+                    auto found = engine::ui::FindButtonByName(body.object);
+                    std::string why;
+                    if (!found) problem = "press " + body.object + ": " + found.whyNot;
+                    else if (!engine::ui::Tap(*found.widget, &why)) problem = "press " + body.object + ": " + why;
+                    else done = true;
+                } else if constexpr (std::is_same_v<B, Slide>) {
+                    auto found = engine::ui::FindSliderByName(body.object);
+                    if (!found) problem = "slide " + body.object + ": " + found.whyNot;
+                    else {
+                        found.widget->SetValue(static_cast<float>(body.value));
+                        done = true;
+                    }
+                } else if constexpr (std::is_same_v<B, Pref>) {
+                    done = true;  // applied before the first scene
+                } else if constexpr (std::is_same_v<B, Quit>) {
+                    done = true;
+                } else if constexpr (std::is_same_v<B, Hold>) {
+                    problem = "hold: no hold-to-act control in this build";
+                } else if constexpr (std::is_same_v<B, Joystick>) {
+                    problem = "joystick: no joystick in this build";
+                } else if constexpr (std::is_same_v<B, Look>) {
+                    problem = "look: no look control in this build";
+                } else if constexpr (std::is_same_v<B, Key>) {
+                    problem = "key: no keyboard input in this build";
+                } else if constexpr (std::is_same_v<B, Ads>) {
+                    problem = "ads: no ad network in this build";
+                } else if constexpr (std::is_same_v<B, Screenshot>) {
+                    problem = "screenshot: no renderer in a headless run";
+                }
+            },
+            c.body);
+        if (!problem.empty()) return fail(Why(c, problem));
+        if (done) {
+            if (std::holds_alternative<Quit>(c.body)) return 0;
+            run.lines.Reset();
+            run.begun = false;
+            ++run.index;
+        }
+    }
+}
+
+int RunHeadless(const RunOptions& options, const std::string& scriptFile) {
+    Script script;
+    if (!scriptFile.empty()) {
+        script = LoadScript(scriptFile);
+        if (!script.ok()) {
+            for (const auto& e : script.errors) std::fprintf(stderr, "%s: %s\n", scriptFile.c_str(), e.ToString().c_str());
+            return 1;
+        }
+    }
+    GameSession session(options);
+    std::string error;
+    if (!session.Boot(script, &error)) {
+        std::fprintf(stderr, "nivalor: %s\n", error.c_str());
+        return 1;
+    }
+    int code = session.Run(script, &error);
+    if (code != 0) std::fprintf(stderr, "nivalor: %s%s\n", scriptFile.empty() ? "" : (scriptFile + ": ").c_str(), error.c_str());
+    return code;
+}
+
+}  // namespace app

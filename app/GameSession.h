@@ -1,0 +1,59 @@
+#pragma once
+// One run of the game, headless: the world and its services, the project context, the
+// scene sequence from scene 0, and the script commands of the headless driver. Tests
+// use it in-process; `nivalor --headless` runs one.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/HeadlessScript.h"
+
+namespace engine {
+class World;
+class Trace;
+class LogSink;
+}  // namespace engine
+
+namespace app {
+
+struct RunOptions {
+    std::string assetsDir;  // empty: $NIVALOR_ASSETS_DIR, else the build's assets folder
+    std::string dataDir;    // empty: the data folder's usual place
+    std::string traceFile;  // empty: no trace file (lines are still captured in memory)
+    uint64_t seed = 1;
+    double dt = 1.0 / 60.0;
+    std::optional<double> forSeconds;  // stop after this much unscaled time
+    bool echoLog = true;               // echo log lines to standard error
+};
+
+class GameSession {
+public:
+    explicit GameSession(RunOptions options);
+    ~GameSession();
+
+    // Sets up the world, applies the script's `pref` commands, boots the project
+    // context and queues scene 0. False with `error` set when the run cannot start.
+    [[nodiscard]] bool Boot(const Script& script, std::string* error);
+    // Carries out the script, frame by frame. Returns the exit code: 0, or 1 with
+    // `error` naming the line and why. Without commands left (or without a script) it
+    // runs until --for runs out, or for ever when it is not given.
+    int Run(const Script& script, std::string* error);
+
+    engine::World& world();
+    engine::Trace& trace();
+    const std::string& assetsDir() const { return assetsDir_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    RunOptions options_;
+    std::string assetsDir_;
+};
+
+// The `nivalor --headless` entry point: loads the script, runs, prints errors.
+int RunHeadless(const RunOptions& options, const std::string& scriptFile);
+
+std::string DefaultAssetsDir();
+
+}  // namespace app

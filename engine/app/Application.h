@@ -1,0 +1,41 @@
+#pragma once
+// The application's platform edges: its version, the engine quality level, opening
+// links and the in-app review prompt. Headless runs only record links in the trace;
+// with a display, links open through `xdg-open` run without a shell, and only
+// addresses on the configured list open.
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+class Application {
+public:
+    explicit Application(World& world) : world_(world) {}
+    static Application& Current();
+
+    const std::string& version() const { return version_; }
+    void SetVersion(std::string version) { version_ = std::move(version); }
+
+    int qualityLevel() const { return qualityLevel_; }
+    void SetQualityLevel(int level) { qualityLevel_ = level; }
+
+    // Addresses that may be opened outside the application.
+    void SetAllowedLinks(std::vector<std::string> links) { allowedLinks_ = std::move(links); }
+    void SetHeadless(bool headless) { headless_ = headless; }
+    // Traces `link {url}`; outside headless runs, opens an allowed address. An empty or
+    // unlisted address is refused with a log line. Returns whether it was accepted.
+    bool OpenURL(const std::string& url);
+    // The platform's review prompt: traced as a link "review:" (no store here).
+    void RequestReview();
+
+private:
+    World& world_;
+    std::string version_ = "0.0.0";
+    int qualityLevel_ = 2;
+    bool headless_ = true;
+    std::vector<std::string> allowedLinks_;
+};
+
+}  // namespace engine
