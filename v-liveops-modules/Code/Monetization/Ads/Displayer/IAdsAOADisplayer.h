@@ -1,0 +1,9 @@
+#pragma once
+// App-open adverts: DisplayAd completes true when the advert closes, false on a show error.
+#include "Code/Monetization/Ads/Displayer/IAdsDisplayer.h"
+
+namespace liveops {
+
+class IAdsAOADisplayer : public virtual IAdsDisplayer {};
+
+}  // namespace liveops
