@@ -38,10 +38,13 @@ void LoadLocalDataOnAfterInitialize::DoOnAfterInitializeEvent() {
 
 void InitializeLocalDataOnStart::Describe(engine::TypeDescriber<InitializeLocalDataOnStart>& f) {
     f.field("localDataInitializer", &InitializeLocalDataOnStart::localDataInitializer);
+    f.inject("boundInitializer", &InitializeLocalDataOnStart::boundInitializer, engine::InjectMode::Optional);
 }
 void InitializeLocalDataOnStart::Start() {
     engine::Log::Debug("(1) Initialize Local Data!");
-    if (auto* initializer = localDataInitializer.get()) initializer->Initialization();
+    ILocalDataInitializer* initializer = localDataInitializer.get();
+    if (!initializer) initializer = boundInitializer;
+    if (initializer) initializer->Initialization();
     else engine::Log::Error("InitializeLocalDataOnStart: no initializer set");
 }
 

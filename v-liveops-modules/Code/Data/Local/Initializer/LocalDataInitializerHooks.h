@@ -49,11 +49,14 @@ protected:
     void DoOnAfterInitializeEvent() override;
 };
 
-// Initialises the local data when the scene starts running.
+// Initialises the local data when the scene starts running: the initializer set in the
+// editor, else the one the container binds (a reference into a service template would
+// name the template, not the running service).
 class InitializeLocalDataOnStart : public engine::Component {
     NIVALOR_COMPONENT(InitializeLocalDataOnStart, engine::Component)
 public:
     engine::Ref<LocalDataInitializerBase> localDataInitializer;
+    ILocalDataInitializer* boundInitializer = nullptr;
     static void Describe(engine::TypeDescriber<InitializeLocalDataOnStart>& f);
     void Start() override;
 };
