@@ -1,0 +1,89 @@
+// Whole runs of the `nivalor` executable through the headless driver.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "Flow/FirstMenuController.h"
+#include "engine/ui/Label.h"
+#include "support/GameRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int exitCode = -1;
+    std::vector<nlohmann::json> trace;
+    std::string stderrText;
+};
+
+Run RunNivalor(const std::string& args) {
+    const fs::path dir = testsupport::FreshDataDir();
+    const fs::path trace = dir / "trace.jsonl", err = dir / "stderr.txt";
+    std::string cmd = std::string(NIVALOR_BINARY) + " --headless --data-dir " + (dir / "data").string() + " --trace " +
+                      trace.string() + " " + args + " 2>" + err.string();
+    Run run;
+    int status = std::system(cmd.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) run.trace.push_back(nlohmann::json::parse(line));
+    std::ifstream e(err);
+    run.stderrText.assign(std::istreambuf_iterator<char>(e), {});
+    fs::remove_all(dir);
+    return run;
+}
+
+std::string Script(const std::string& name) { return std::string(NIVALOR_TEST_SCRIPTS) + "/" + name; }
+
+TEST(Acceptance, LaunchReachesTheMenuThroughTheBootScenes) {
+    Run run = RunNivalor("--script " + Script("boot_to_menu.txt"));
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(run.trace.front()["ev"], "trace_start");
+    std::vector<int> scenes;
+    bool splashEvent = false;
+    for (const auto& l : run.trace) {
+        if (l["ev"] == "scene_loaded") scenes.push_back(l["index"]);
+        if (l["ev"] == "analytics" && l["name"] == "Screen_Splash") splashEvent = true;
+        EXPECT_NEAR(l["t"].get<double>(), l["frame"].get<double>() / 60.0, 1e-9);
+    }
+    EXPECT_EQ(scenes, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(splashEvent);
+}
+
+TEST(Acceptance, TheMenuShowsTheVersionLabel) {
+    testsupport::GameRun run;
+    ASSERT_TRUE(run.UntilScene(2));
+    EXPECT_EQ(game::FirstMenuController::instance->versionText->text, "V " NIVALOR_VERSION);
+}
+
+TEST(Acceptance, ForStopsAfterUnscaledSecondsWithoutAScript) {
+    Run run = RunNivalor("--for 5");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_NEAR(run.trace.back()["t"].get<double>(), 5.0, 0.05);
+}
+
+TEST(Acceptance, ACommandThatCannotBeCarriedOutEndsTheRunWithItsLine) {
+    const fs::path dir = testsupport::FreshDataDir();
+    std::ofstream(dir / "bad.txt") << "wait-until scene_loaded index=2\nclick no_such_button\n";
+    Run run = RunNivalor("--script " + (dir / "bad.txt").string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.stderrText.find("line 2"), std::string::npos) << run.stderrText;
+    std::ofstream(dir / "malformed.txt") << "wait soon\n";
+    run = RunNivalor("--script " + (dir / "malformed.txt").string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.stderrText.find("line 1"), std::string::npos) << run.stderrText;
+    fs::remove_all(dir);
+}
+
+TEST(Acceptance, CheckScenesPassesOnTheShippedScenes) {
+    std::string cmd = std::string(NIVALOR_BINARY) + " --check-scenes >/dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+}  // namespace
