@@ -2,6 +2,9 @@
 // A World whose data folder is a fresh temporary folder, and a log capture.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <string>
