@@ -16,18 +16,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct ProcessRun {
     int exitCode = -1;
     std::vector<nlohmann::json> trace;
     std::string stderrText;
 };
 
-Run RunNivalor(const std::string& args) {
+ProcessRun RunNivalor(const std::string& args) {
     const fs::path dir = testsupport::FreshDataDir();
     const fs::path trace = dir / "trace.jsonl", err = dir / "stderr.txt";
     std::string cmd = std::string(NIVALOR_BINARY) + " --headless --data-dir " + (dir / "data").string() + " --trace " +
                       trace.string() + " " + args + " 2>" + err.string();
-    Run run;
+    ProcessRun run;
     int status = std::system(cmd.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(trace);
@@ -41,7 +41,7 @@ Run RunNivalor(const std::string& args) {
 std::string Script(const std::string& name) { return std::string(NIVALOR_TEST_SCRIPTS) + "/" + name; }
 
 TEST(Acceptance, LaunchReachesTheMenuThroughTheBootScenes) {
-    Run run = RunNivalor("--script " + Script("boot_to_menu.txt"));
+    ProcessRun run = RunNivalor("--script " + Script("boot_to_menu.txt"));
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     ASSERT_FALSE(run.trace.empty());
     EXPECT_EQ(run.trace.front()["ev"], "trace_start");
@@ -63,7 +63,7 @@ TEST(Acceptance, TheMenuShowsTheVersionLabel) {
 }
 
 TEST(Acceptance, ForStopsAfterUnscaledSecondsWithoutAScript) {
-    Run run = RunNivalor("--for 5");
+    ProcessRun run = RunNivalor("--for 5");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     EXPECT_NEAR(run.trace.back()["t"].get<double>(), 5.0, 0.05);
 }
@@ -71,7 +71,7 @@ TEST(Acceptance, ForStopsAfterUnscaledSecondsWithoutAScript) {
 TEST(Acceptance, ACommandThatCannotBeCarriedOutEndsTheRunWithItsLine) {
     const fs::path dir = testsupport::FreshDataDir();
     std::ofstream(dir / "bad.txt") << "wait-until scene_loaded index=2\nclick no_such_button\n";
-    Run run = RunNivalor("--script " + (dir / "bad.txt").string());
+    ProcessRun run = RunNivalor("--script " + (dir / "bad.txt").string());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.stderrText.find("line 2"), std::string::npos) << run.stderrText;
     std::ofstream(dir / "malformed.txt") << "wait soon\n";
