@@ -1,0 +1,7 @@
+#include "Code/Monetization/Ads/Callbacks/AdsAOACallbacksBase.h"
+
+namespace liveops {
+
+NIVALOR_REGISTER_COMPONENT(AdsAOACallbacksBase)
+
+}  // namespace liveops

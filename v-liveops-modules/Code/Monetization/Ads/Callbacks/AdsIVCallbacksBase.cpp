@@ -1,0 +1,7 @@
+#include "Code/Monetization/Ads/Callbacks/AdsIVCallbacksBase.h"
+
+namespace liveops {
+
+NIVALOR_REGISTER_COMPONENT(AdsIVCallbacksBase)
+
+}  // namespace liveops

@@ -1,0 +1,7 @@
+#include "Code/Monetization/Ads/Callbacks/AdsRVCallbacksBase.h"
+
+namespace liveops {
+
+NIVALOR_REGISTER_COMPONENT(AdsRVCallbacksBase)
+
+}  // namespace liveops
