@@ -1,12 +1,17 @@
 #pragma once
-// Local stand-in of the cloud backend SDK: the dependency check, the default app
-// object and the crash reporter's flag. The check answers on a worker thread (the
-// world's worker executor), as the real SDK does.
-#include <atomic>
+// Local stand-in of the cloud backend SDK's application layer: the dependency check
+// and the default app object. The check answers on a worker thread (the world's
+// worker executor), as the real SDK does; its status, latency and failure are the
+// backend's settings (CloudBackend.h).
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+
+#include "engine/async/Task.h"
+#include "engine/reflect/Enum.h"
+#include "sdk/cloud/CloudBackend.h"
+#include "sdk/cloud/Crashlytics.h"
 
 namespace engine {
 class World;
@@ -14,38 +19,42 @@ class World;
 
 namespace sdk::cloud {
 
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissingPermission,
-                              UnavailableUpdating, UnavailableUpdaterequired, UnavailableOther };
-const char* ToString(DependencyStatus status);
-
-// What the local backend answers; tests and the driver may set it.
-struct CloudBackendSettings {
-    DependencyStatus dependencyStatus = DependencyStatus::Available;
-};
+// The SDK's own log level.
+enum class LogLevel { Verbose, Debug, Info, Warning, Error, Assert };
+NIVALOR_ENUM(LogLevel, Verbose, Debug, Info, Warning, Error, Assert)
+const char* ToString(LogLevel level);
 
 class CloudApp {
 public:
-    // Runs the check on a worker thread and calls `continuation` there.
+    // Runs the check and calls `continuation` on a worker thread with the status. A
+    // check that fails outright (the backend's dependencyCheckError) is logged and
+    // answered as UnavailableOther. Main thread.
     static void CheckAndFixDependenciesAsync(engine::World& world, std::function<void(DependencyStatus)> continuation);
-    // The default app object, made on first use; safe from any thread.
+    // The same as a task: it completes from the worker thread with the status, or
+    // faults (std::runtime_error with the backend's text) when the check fails
+    // outright. Main thread.
+    static engine::Task<DependencyStatus> CheckAndFixDependencies(engine::World& world);
+
+    // The default app object, made on first use; safe from any thread. Every service
+    // shares the one object; dropping a handle does not dispose it.
     static std::shared_ptr<CloudApp> DefaultInstance();
+    // The default app if it has been made, else null. Any thread.
+    static std::shared_ptr<CloudApp> Existing();
     static bool HasDefaultInstance();
+    // The current world's backend settings (main thread).
     static CloudBackendSettings& Settings();
-    // Drops the default app (a new run of the process starts without one).
+
+    // The SDK's log level (process-wide). Any thread.
+    static void SetLogLevel(LogLevel level);
+    static LogLevel GetLogLevel();
+
+    // Drops the default app and turns the crash reporter off (a new run of the
+    // process starts without either). Done when a world's backend goes.
     static void ResetForTests();
 
 private:
     static std::mutex& Mutex();
     static std::shared_ptr<CloudApp>& Slot();
-};
-
-class Crashlytics {
-public:
-    static void SetReportUncaughtExceptionsAsFatal(bool fatal) { fatal_.store(fatal); }
-    static bool ReportUncaughtExceptionsAsFatal() { return fatal_.load(); }
-
-private:
-    static inline std::atomic<bool> fatal_{false};
 };
 
 }  // namespace sdk::cloud

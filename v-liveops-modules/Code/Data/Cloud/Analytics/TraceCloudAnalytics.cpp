@@ -17,6 +17,11 @@ void TraceCloudAnalytics::LogEvent(const std::string& eventName, const Analytics
     engine::World::Current().Service<engine::Trace>().Analytics("cloud", eventName, params);
 }
 
+void TraceCloudAnalytics::LogEvent(const std::string& eventName, const std::string& parameterName,
+                                   const AnalyticsValue& data) {
+    LogEvent(eventName, AnalyticsParameters{{parameterName, data}});
+}
+
 void TraceAnalyticsInstaller::InstallBindings(engine::Container& container) {
     container.Bind<ICloudAnalytics>().FromClass<TraceCloudAnalytics>();
 }

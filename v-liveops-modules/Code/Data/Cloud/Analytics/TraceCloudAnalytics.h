@@ -11,6 +11,7 @@ class TraceCloudAnalytics : public ICloudAnalytics {
 public:
     void LogEvent(const std::string& eventName) override;
     void LogEvent(const std::string& eventName, const AnalyticsParameters& parameters) override;
+    void LogEvent(const std::string& eventName, const std::string& parameterName, const AnalyticsValue& data) override;
 };
 
 // Binds ICloudAnalytics to TraceCloudAnalytics.

@@ -1,0 +1,40 @@
+#pragma once
+// Records and logs every analytics event, then hands it to the backend step. Events
+// go out at once; the service does not wait for the cloud start-up.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Code/Data/Cloud/Analytics/ICloudAnalytics.h"
+#include "Code/Utils/Logger/IVLogger.h"
+#include "engine/reflect/Describe.h"
+
+namespace liveops {
+
+// One logged event; `data` is set for the named-parameters form only.
+struct LogEventInfo {
+    std::string eventName;
+    std::optional<AnalyticsParameters> data;
+};
+
+class CloudAnalyticsBase : public engine::Component, public ICloudAnalytics {
+    NIVALOR_COMPONENT(CloudAnalyticsBase, engine::Component)
+public:
+    static void Describe(engine::TypeDescriber<CloudAnalyticsBase>& f) {
+        f.inject("vLogger", &CloudAnalyticsBase::vLogger, engine::InjectMode::Optional);
+    }
+
+    void LogEvent(const std::string& eventName) override;
+    void LogEvent(const std::string& eventName, const AnalyticsParameters& parameters) override;
+    void LogEvent(const std::string& eventName, const std::string& parameterName, const AnalyticsValue& data) override;
+
+    IVLogger* vLogger = nullptr;
+    std::vector<LogEventInfo> logEvents;  // every event, for inspection; grows with the service
+
+protected:
+    virtual void LogEventSDK(const std::string& eventName) = 0;
+    virtual void LogEventSDK(const std::string& eventName, const AnalyticsParameters& parameters) = 0;
+    virtual void LogEventSDK(const std::string& eventName, const std::string& parameterName, const AnalyticsValue& data) = 0;
+};
+
+}  // namespace liveops

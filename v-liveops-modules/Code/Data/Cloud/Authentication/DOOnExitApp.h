@@ -1,0 +1,29 @@
+#pragma once
+// Work to do when the application exits. No trigger calls DOExitApp yet; the hook
+// exists so that a product can attach one.
+#include "Code/Data/Cloud/Authentication/ICloudAuthenticator.h"
+#include "engine/async/Task.h"
+#include "engine/reflect/Describe.h"
+
+namespace liveops {
+
+class DOOnExitApp : public engine::Component {
+    NIVALOR_COMPONENT(DOOnExitApp, engine::Component)
+protected:
+    virtual engine::Task<void> DOExitApp() = 0;
+};
+
+// Signs the cloud user out on exit.
+class CloudSignoutOnExitApp : public DOOnExitApp {
+    NIVALOR_COMPONENT(CloudSignoutOnExitApp, DOOnExitApp)
+public:
+    static void Describe(engine::TypeDescriber<CloudSignoutOnExitApp>& f) {
+        f.inject("cloudAuthenticator", &CloudSignoutOnExitApp::cloudAuthenticator, engine::InjectMode::Optional);
+    }
+    ICloudAuthenticator* cloudAuthenticator = nullptr;
+
+protected:
+    engine::Task<void> DOExitApp() override;
+};
+
+}  // namespace liveops

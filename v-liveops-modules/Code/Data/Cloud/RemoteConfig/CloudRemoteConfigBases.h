@@ -1,0 +1,27 @@
+#pragma once
+// The component bases of the remote-configuration services.
+#include "Code/Data/Cloud/RemoteConfig/ICloudRemoteConfigInitializer.h"
+#include "Code/Data/Cloud/RemoteConfig/ICloudRemoteConfigLoader.h"
+#include "engine/reflect/Describe.h"
+
+namespace liveops {
+
+// Initialize: runs InitializeSDK; when it returns true, logs and raises the event.
+class CloudRemoteConfigInitializerBase : public engine::Component, public ICloudRemoteConfigInitializer {
+    NIVALOR_COMPONENT(CloudRemoteConfigInitializerBase, engine::Component)
+public:
+    engine::Event<>& OnFetchAndActivateSuccessfulEvent() override { return onFetchAndActivateSuccessful_; }
+    engine::Task<bool> Initialize() override;
+
+protected:
+    virtual engine::Task<bool> InitializeSDK() = 0;
+
+private:
+    engine::Event<> onFetchAndActivateSuccessful_;
+};
+
+class CloudRemoteConfigLoaderBase : public engine::Component, public ICloudRemoteConfigLoader {
+    NIVALOR_COMPONENT(CloudRemoteConfigLoaderBase, engine::Component)
+};
+
+}  // namespace liveops
