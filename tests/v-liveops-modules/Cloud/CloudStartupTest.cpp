@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "CloudFixture.h"
+#include "Code/Data/Cloud/Authentication/FBCloudAuthenticator.h"
+#include "Code/Data/Cloud/Initializer/FBCloudInitializer.h"
+#include "Code/Data/Cloud/Initializer/FBCrashService.h"
+#include "Code/Data/Cloud/Initializer/OnCloudInitialized.h"
+#include "engine/async/WorkerExecutor.h"
+#include "sdk/cloud/CloudApp.h"
+
+namespace {
+
+using namespace cloudtest;
+using sdk::cloud::DependencyStatus;
+using sdk::cloud::SignInOutcome;
+
+// Counts how often its hook ran.
+class CountingHook : public liveops::OnCloudInitialized {
+public:
+    int calls = 0;
+
+protected:
+    void CloudInitialized() override { ++calls; }
+};
+
+class CloudStartupTest : public CloudTest {
+protected:
+    liveops::FBCloudInitializer* initializer = nullptr;
+    liveops::FBCloudAuthenticator* authenticator = nullptr;
+    int successes = 0, failures = 0;
+    engine::Subscription onSuccess, onFailure;
+
+    void StartServices() {
+        liveops::VLogger& logger = Logger();
+        Build("auth", [&](engine::GameObject& go) {
+            authenticator = &go.AddComponent<liveops::FBCloudAuthenticator>();
+            authenticator->vLogger = &logger;
+        });
+        Build("cloud", [&](engine::GameObject& go) {
+            initializer = &go.AddComponent<liveops::FBCloudInitializer>();
+            initializer->cloudAuthenticator = authenticator;
+            initializer->vLogger = &logger;
+            initializer->logLevel = sdk::cloud::LogLevel::Warning;
+            go.AddComponent<liveops::FBCrashService>().cloudService = initializer;
+        });
+        onSuccess = initializer->OnInitializeCloudSuccessEvent().Subscribe([this] { ++successes; });
+        onFailure = initializer->OnInitializeCloudFailedEvent().Subscribe([this] { ++failures; });
+    }
+};
+
+TEST_F(CloudStartupTest, GoodStartSignsInAbout200MsAfterStartAndTurnsCrashReportingOn) {
+    StartServices();
+    EXPECT_TRUE(initializer->UpdateCloudOnExit());
+    Seconds(0.18);  // the 200-ms wait has not ended
+    EXPECT_FALSE(Logged("Checking the cloud SDK dependencies"));
+    Seconds(0.1);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(failures, 0);
+    const int checking = IndexOf("Checking the cloud SDK dependencies"), ready = IndexOf("Cloud SDK is ready to use");
+    ASSERT_GE(checking, 0);
+    EXPECT_GT(ready, checking);
+    EXPECT_TRUE(authenticator->Authenticated());
+    EXPECT_NE(authenticator->ID(), "undefined");
+    EXPECT_NE(initializer->app, nullptr);
+    EXPECT_FALSE(initializer->checkingDependencies);
+    EXPECT_TRUE(sdk::cloud::Crashlytics::IsCrashlyticsCollectionEnabled());
+    EXPECT_TRUE(sdk::cloud::Crashlytics::ReportUncaughtExceptionsAsFatal());
+    EXPECT_EQ(sdk::cloud::CloudApp::GetLogLevel(), sdk::cloud::LogLevel::Warning);
+
+    // Once only, and a hook made now never acts.
+    CountingHook* late = nullptr;
+    Build("late", [&](engine::GameObject& go) {
+        late = &go.AddComponent<CountingHook>();
+        late->cloudInitializer = initializer;
+    });
+    Seconds(1.0);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(late->calls, 0);
+
+    // Reports are written while collection is on.
+    EXPECT_TRUE(sdk::cloud::Crashlytics::RecordException(*world, "boom", true));
+    ASSERT_EQ(JsonLines("crash_reports.jsonl").size(), 1u);
+    EXPECT_EQ(JsonLines("crash_reports.jsonl")[0]["message"], "boom");
+}
+
+TEST_F(CloudStartupTest, UnavailableDependenciesSkipSignInAndFail) {
+    backend().settings.dependencyStatus = DependencyStatus::UnavailableUpdating;
+    StartServices();
+    Seconds(0.5);
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(Logged("UnavailableUpdating"));
+    EXPECT_FALSE(Logged("Cloud SDK is ready to use"));
+    EXPECT_EQ(authenticator->ID(), "undefined");
+    EXPECT_FALSE(authenticator->Authenticated());
+    EXPECT_FALSE(sdk::cloud::Crashlytics::IsCrashlyticsCollectionEnabled());
+    EXPECT_FALSE(sdk::cloud::Crashlytics::RecordException(*world, "boom", true));
+    // The log level is set after a failed check as well.
+    EXPECT_EQ(sdk::cloud::CloudApp::GetLogLevel(), sdk::cloud::LogLevel::Warning);
+}
+
+TEST_F(CloudStartupTest, FailedOrCancelledSignInFailsTheStart) {
+    for (SignInOutcome outcome : {SignInOutcome::Fail, SignInOutcome::Cancel}) {
+        NewWorld();
+        successes = failures = 0;
+        backend().settings.signInOutcome = outcome;
+        StartServices();
+        Seconds(0.5);
+        EXPECT_EQ(successes, 0);
+        EXPECT_EQ(failures, 1);
+        EXPECT_FALSE(sdk::cloud::Crashlytics::IsCrashlyticsCollectionEnabled());
+    }
+}
+
+TEST_F(CloudStartupTest, ThreadedBackendAnswersFromItsWorkers) {
+    world->Service<engine::WorkerExecutor>().SetMode(engine::WorkerExecutor::Mode::Threaded);
+    backend().settings.dependencyLatencyMs = 5;
+    StartServices();
+    for (int i = 0; i < 600 && successes + failures == 0; ++i) {
+        world->Step();
+        world->Service<engine::WorkerExecutor>().WaitIdle();
+    }
+    EXPECT_EQ(successes, 1);
+    EXPECT_TRUE(authenticator->Authenticated());
+}
+
+}  // namespace
