@@ -1,0 +1,5 @@
+#include "AnimProbe.h"
+
+namespace animtest {
+NIVALOR_REGISTER_COMPONENT(AnimProbe)
+}
