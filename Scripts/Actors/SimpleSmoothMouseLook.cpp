@@ -1,5 +1,6 @@
 #include "Actors/SimpleSmoothMouseLook.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "Flow/GameManager.h"
@@ -21,6 +22,11 @@ void SimpleSmoothMouseLook::OnDestroy() {
 
 void SimpleSmoothMouseLook::UpdateSensibility() {
     if (auto* gm = GameManager::instance.get()) sensibility = gm->sensibility;
+}
+
+void SimpleSmoothMouseLook::OnEndAnimationAction(engine::Transform& t) {
+    transform().setPosition(t.position());
+    transform().setRotation(t.rotation());
 }
 
 }  // namespace game

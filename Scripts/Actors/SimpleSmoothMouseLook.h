@@ -3,6 +3,10 @@
 #include "engine/core/Component.h"
 #include "engine/reflect/Describe.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 class SimpleSmoothMouseLook : public engine::Component {
@@ -13,7 +17,12 @@ public:
     void Awake() override;
     void OnDestroy() override;
     float sensibility = 15.f;
+    bool canLook = true;
     void UpdateSensibility();
+    // Placeholders of the rig's calls from the level controller.
+    void Initialize() {}
+    // Takes the pose the camera has at the end of an animated action.
+    void OnEndAnimationAction(engine::Transform& t);
 };
 
 }  // namespace game

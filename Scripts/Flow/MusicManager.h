@@ -17,6 +17,7 @@ public:
     void OnSceneMenuClosed();
     void OnGamePlaySceneLoaded() {}
     void OnGamePlaySceneClosed() {}
+    void OnStartGameplayMusic() {}
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // The hints window. This first form only takes the reset of the run.
 #include "engine/core/Component.h"
 #include "engine/reflect/Describe.h"
+#include "World/PuzleItemName.h"
 
 namespace game {
 
@@ -13,6 +14,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void ResetData() {}
+    // Placeholders of the hints window's reports.
+    void OnTakePuzleItem(PuzleItemName) {}
+    void OnDropItem(PuzleItemName) {}
+    void OnDisableRadar() {}
 };
 
 }  // namespace game

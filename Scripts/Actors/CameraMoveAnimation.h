@@ -1,0 +1,22 @@
+#pragma once
+// The head bob. This first form keeps whether it runs.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/Describe.h"
+
+namespace game {
+
+class CameraMoveAnimation : public engine::Component {
+    NIVALOR_COMPONENT(CameraMoveAnimation, engine::Component)
+public:
+    static inline engine::Ref<CameraMoveAnimation> instance;
+    bool animating = true;
+    void Awake() override { instance = this; }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+    void SetAnimationState(bool state) { animating = state; }
+    static void Describe(engine::TypeDescriber<CameraMoveAnimation>& f);
+};
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+// A hiding place. This first form has the hide and leave actions.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/Describe.h"
+
+namespace game {
+
+class HiddingPlaceBehaviour : public engine::Component {
+    NIVALOR_COMPONENT(HiddingPlaceBehaviour, engine::Component)
+public:
+    bool isHiddenHere = false;
+    void OnHide() { isHiddenHere = true; }
+    void OnExitHide() { isHiddenHere = false; }
+    static void Describe(engine::TypeDescriber<HiddingPlaceBehaviour>& f);
+};
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#include "Actors/PlayerController.h"
+
+#include "Actors/HiddingPlaceBehaviour.h"
+#include "Actors/PlayerRagDoll.h"
+#include "World/PuzleItemBehaviour.h"
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+void PlayerController::Describe(engine::TypeDescriber<PlayerController>& f) {
+    f.field("mainCam", &PlayerController::mainCam);
+    f.field("childCam", &PlayerController::childCam);
+    f.field("ragdoll", &PlayerController::ragdoll);
+    f.field("distanceBetweenEyesAndFeet", &PlayerController::distanceBetweenEyesAndFeet);
+}
+
+void PlayerController::Awake() { instance = this; }
+
+void PlayerController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void PlayerController::OnUseCurrentItem() {
+    if (auto* item = currentItem.get()) item->isUsed = true;
+    currentItem = nullptr;
+    carryingItem = false;
+}
+
+void PlayerController::DropItem() {
+    currentItem = nullptr;
+    carryingItem = false;
+}
+
+}  // namespace game
+
+NIVALOR_REGISTER_COMPONENT(game::PlayerController)

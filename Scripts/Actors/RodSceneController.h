@@ -1,0 +1,22 @@
+#pragma once
+// Places the antagonist in a level. This first form has the calls of the level cycle.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/Describe.h"
+
+namespace game {
+
+class RodSceneController : public engine::Component {
+    NIVALOR_COMPONENT(RodSceneController, engine::Component)
+public:
+    static inline engine::Ref<RodSceneController> instance;
+    void Awake() override { instance = this; }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+    void StartRodInNewScene() {}
+    void PrepareRodForChangeScene() {}
+    static void Describe(engine::TypeDescriber<RodSceneController>& f);
+};
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+// The pause window of a level scene: stops game time and every sound, shows the lives
+// left, and gives the way back to the game or to the menu.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/Describe.h"
+
+namespace engine {
+class GameObject;
+}
+namespace engine::ui {
+class Label;
+}
+
+namespace game {
+
+class GameplayPauseController : public engine::Component {
+    NIVALOR_COMPONENT(GameplayPauseController, engine::Component)
+public:
+    static inline engine::Ref<GameplayPauseController> instance;
+
+    bool paused = false;
+    engine::Ref<engine::GameObject> window;
+    engine::Ref<engine::ui::Label> lifeAmountText;
+
+    static void Describe(engine::TypeDescriber<GameplayPauseController>& f);
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Game time scale 0 and every sound paused; with `showPopup` the window opens with
+    // the lives left.
+    void OnPaused(bool showPopup);
+    void OnContinue();
+    // Time scale 1, sounds resumed; with `hidePopup` the window closes.
+    void OnExitPause(bool hidePopup);
+    void BackToMenu();
+};
+
+}  // namespace game

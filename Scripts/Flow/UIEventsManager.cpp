@@ -1,0 +1,190 @@
+#include "Flow/UIEventsManager.h"
+
+#include <array>
+#include <cctype>
+#include <utility>
+
+#include "Flow/CutSceneBetweenScenesBehaviour.h"
+#include "Flow/FirstMenuController.h"
+#include "Flow/GameManager.h"
+#include "Flow/GamePlayController.h"
+#include "engine/audio/AudioService.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, UIKey>, 58> kKeys{{
+    {"interact_clickbutton", UIKey::INTERACT},
+    {"complete_interact_clickbutton", UIKey::COMPLETE_INTERACT},
+    {"ride_clickbutton", UIKey::RIDE},
+    {"leavemotorbike_clickbutton", UIKey::LEAVE_MOTORBIKE},
+    {"crawl_clickbutton", UIKey::CRAWL},
+    {"drop_clickbutton", UIKey::DROP},
+    {"hide_clickbutton", UIKey::HIDE},
+    {"shoot_clickbutton", UIKey::SHOOT},
+    {"rechargeshoot_clickbutton", UIKey::RECHARGE_SHOOT},
+    {"fishing_clickbutton", UIKey::FISHING},
+    {"catchfish_clickbutton", UIKey::CATCH_FISH},
+    {"driveforward_clickbutton", UIKey::DRIVE_FORWARD},
+    {"drivebackward_clickbutton", UIKey::DRIVE_BACKWARD},
+    {"driveleft_clickbutton", UIKey::DRIVE_LEFT},
+    {"driveright_clickbutton", UIKey::DRIVE_RIGHT},
+    {"skipcutscene_clickbutton", UIKey::SKIP_CUTSCENE},
+    {"pause_clickbutton", UIKey::PAUSE},
+    {"pause_continue", UIKey::PAUSE_CONTINUE},
+    {"pause_backtomenu", UIKey::PAUSE_BACK_TO_MENU},
+    {"mapselection_clickitem", UIKey::MAP_CLICK_ITEM},
+    {"mapselection_back", UIKey::MAP_BACK},
+    {"gameover_backtomenu", UIKey::GAMEOVER_BACK_TO_MENU},
+    {"hints_clickopen", UIKey::HINTS_OPEN},
+    {"hints_clickclose", UIKey::HINTS_CLOSE},
+    {"hints_select_items", UIKey::HINTS_SELECT_ITEMS},
+    {"hints_select_puzles", UIKey::HINTS_SELECT_PUZLES},
+    {"answer1_clickevent", UIKey::ANSWER1},
+    {"answer2_clickevent", UIKey::ANSWER2},
+    {"answer3_clickevent", UIKey::ANSWER3},
+    {"nextpage_clickevent", UIKey::DIARY_NEXT_PAGE},
+    {"previouspage_clickevent", UIKey::DIARY_PREVIOUS_PAGE},
+    {"closediary_clickevent", UIKey::DIARY_CLOSE},
+    {"playsettings_clickopen", UIKey::PLAY_OPEN},
+    {"playsettings_clickclose", UIKey::PLAY_CLOSE},
+    {"playsettings_select_ghostmode", UIKey::PLAY_GHOST},
+    {"playsettings_select_normalmode", UIKey::PLAY_NORMAL},
+    {"playsettings_select_hardmode", UIKey::PLAY_HARD},
+    {"playsettings_select_extrememode", UIKey::PLAY_EXTREME},
+    {"playsettings_clickplay", UIKey::PLAY_START},
+    {"menusettings_clickopen", UIKey::MENU_SETTINGS_OPEN},
+    {"menusettings_clickclose", UIKey::MENU_SETTINGS_CLOSE},
+    {"menusettings_clickprivacy", UIKey::MENU_SETTINGS_PRIVACY},
+    {"languagesettings_clickopen", UIKey::LANGUAGE_OPEN},
+    {"languagesettings_clickclose", UIKey::LANGUAGE_CLOSE},
+    {"credits_clickopen", UIKey::CREDITS_OPEN},
+    {"credits_clickclose", UIKey::CREDITS_CLOSE},
+    {"close_completegame_clickevent", UIKey::COMPLETE_GAME_CLOSE},
+    {"rate_clickevent", UIKey::RATE},
+    {"chapter_one_clickbutton", UIKey::CHAPTER_ONE},
+    {"chapter_two_clickbutton", UIKey::CHAPTER_TWO},
+    {"click_facebook", UIKey::FACEBOOK},
+    {"click_instagram", UIKey::INSTAGRAM},
+    {"click_twitter", UIKey::TWITTER},
+    {"click_youtube", UIKey::YOUTUBE},
+    {"click_tiktok", UIKey::TIKTOK},
+    {"click_discord", UIKey::DISCORD},
+    {"click_merch", UIKey::MERCH},
+    {"click_varnholt", UIKey::VARNHOLT},
+}};
+
+// A key whose handler belongs to a window or script that is not in the game yet.
+void NotYetHandled(const std::string& key, const char* handler) {
+    engine::Log::Debug("UI key " + key + " has no handler yet (" + handler + ")");
+}
+
+}  // namespace
+
+void UIEventsManager::Awake() {
+    if (!instance) {
+        instance = this;
+        engine::DontDestroyOnLoad(gameObject());
+    }
+}
+
+void UIEventsManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+std::string UIEventsManager::ToLower(std::string_view key) {
+    std::string out(key);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::optional<UIKey> UIEventsManager::FindKey(std::string_view lowerCaseKey) {
+    for (const auto& [name, key] : kKeys)
+        if (name == lowerCaseKey) return key;
+    return std::nullopt;
+}
+
+void UIEventsManager::OnClickedUI(const std::string& key, engine::GameObject* item, const std::string& soundName) {
+    if (!soundName.empty()) engine::World::Current().Service<engine::AudioService>().PlaySound(soundName);
+    const std::string lower = ToLower(key);
+    if (auto found = FindKey(lower)) Dispatch(*found, lower, item);
+}
+
+void UIEventsManager::Dispatch(UIKey key, const std::string& name, engine::GameObject* item) {
+    // The level-controller keys act on the current level's controller, if any.
+    GamePlayController* level = GamePlayController::instance.get();
+    switch (key) {
+        case UIKey::INTERACT: if (level) level->OnClickInteract(); break;
+        case UIKey::COMPLETE_INTERACT: if (level) level->OnClickCompleteInteract(); break;
+        case UIKey::RIDE: if (level) level->OnClickRideMotorbike(); break;
+        case UIKey::LEAVE_MOTORBIKE: if (level) level->OnClickLeaveMotorbike(); break;
+        case UIKey::CRAWL: if (level) level->OnClickCrawl(); break;
+        case UIKey::DROP: if (level) level->OnClickDrop(); break;
+        case UIKey::HIDE: if (level) level->OnClickHide(); break;
+        case UIKey::SHOOT: if (level) level->ClickShoot(); break;
+        case UIKey::RECHARGE_SHOOT: if (level) level->OnClickRechargeWeapon(); break;
+        case UIKey::FISHING: if (level) level->ClickFishingAction(); break;
+        case UIKey::CATCH_FISH: if (level) level->ClickCatchFishAction(); break;
+        case UIKey::DRIVE_FORWARD: engine::Log::Debug("pressing drive forward"); break;
+        case UIKey::DRIVE_BACKWARD: engine::Log::Debug("pressing drive backward"); break;
+        case UIKey::DRIVE_LEFT: engine::Log::Debug("pressing drive left"); break;
+        case UIKey::DRIVE_RIGHT: engine::Log::Debug("pressing drive right"); break;
+        case UIKey::SKIP_CUTSCENE:
+            if (level && level->isActiveAndEnabled()) level->SkipIntro();
+            else if (CutSceneBetweenScenesBehaviour::instance) NotYetHandled(name, "CutSceneBetweenScenesBehaviour.OnSkipIntro");
+            break;
+        case UIKey::PAUSE: if (level) level->OnClickPauseButton(); break;
+        case UIKey::PAUSE_CONTINUE: if (level) level->OnContinueGameplay(); break;
+        case UIKey::PAUSE_BACK_TO_MENU: if (level) level->OnBackToMenuFromPause(); break;
+        case UIKey::MAP_CLICK_ITEM: if (level) level->OnSelectMap(item); break;
+        case UIKey::MAP_BACK: if (level) level->OnCloseMapSelectionUI(); break;
+        case UIKey::GAMEOVER_BACK_TO_MENU: NotYetHandled(name, "GameOverWindowController.OnBackToMenu"); break;
+        case UIKey::HINTS_OPEN: NotYetHandled(name, "HintsWindowController.ShowWindow"); break;
+        case UIKey::HINTS_CLOSE: NotYetHandled(name, "HintsWindowController.HideWindow"); break;
+        case UIKey::HINTS_SELECT_ITEMS: NotYetHandled(name, "HintsWindowController.OnSelecthintType(ITEM)"); break;
+        case UIKey::HINTS_SELECT_PUZLES: NotYetHandled(name, "HintsWindowController.OnSelecthintType(PUZLE)"); break;
+        case UIKey::ANSWER1: NotYetHandled(name, "QAManager.OnClickQuestion(0)"); break;
+        case UIKey::ANSWER2: NotYetHandled(name, "QAManager.OnClickQuestion(1)"); break;
+        case UIKey::ANSWER3: NotYetHandled(name, "QAManager.OnClickQuestion(2)"); break;
+        case UIKey::DIARY_NEXT_PAGE: NotYetHandled(name, "RodDiaryWindowController next page"); break;
+        case UIKey::DIARY_PREVIOUS_PAGE: NotYetHandled(name, "RodDiaryWindowController previous page"); break;
+        case UIKey::DIARY_CLOSE: NotYetHandled(name, "RodDiaryWindowController.CloseWindow"); break;
+        case UIKey::PLAY_OPEN: NotYetHandled(name, "PlayWindowController.ShowWindow"); break;
+        case UIKey::PLAY_CLOSE: NotYetHandled(name, "PlayWindowController.CloseWindow"); break;
+        case UIKey::PLAY_GHOST: NotYetHandled(name, "PlayWindowController.OnSelectGameMode(GHOST)"); break;
+        case UIKey::PLAY_NORMAL: NotYetHandled(name, "PlayWindowController.OnSelectGameMode(NORMAL)"); break;
+        case UIKey::PLAY_HARD: NotYetHandled(name, "PlayWindowController.OnSelectGameMode(HARD)"); break;
+        case UIKey::PLAY_EXTREME: NotYetHandled(name, "PlayWindowController.OnSelectGameMode(EXTREME)"); break;
+        case UIKey::PLAY_START:
+            if (auto* menu = FirstMenuController::instance.get()) menu->OnLoadGame();
+            NotYetHandled(name, "PlayWindowController.CloseWindow");
+            break;
+        case UIKey::MENU_SETTINGS_OPEN: NotYetHandled(name, "MenuSettingsWindowController.ShowWindow"); break;
+        case UIKey::MENU_SETTINGS_CLOSE: NotYetHandled(name, "MenuSettingsWindowController.CloseWindow"); break;
+        case UIKey::MENU_SETTINGS_PRIVACY: NotYetHandled(name, "MenuSettingsWindowController.OpenPrivacyURL"); break;
+        case UIKey::LANGUAGE_OPEN: NotYetHandled(name, "LanguageWindowController.ShowWindow"); break;
+        case UIKey::LANGUAGE_CLOSE: NotYetHandled(name, "LanguageWindowController.CloseWindow"); break;
+        case UIKey::CREDITS_OPEN: NotYetHandled(name, "CreditsWindowController.ShowWindow"); break;
+        case UIKey::CREDITS_CLOSE: NotYetHandled(name, "CreditsWindowController.CloseWindow"); break;
+        case UIKey::COMPLETE_GAME_CLOSE: NotYetHandled(name, "CompleteGameWindowController.CloseWindow"); break;
+        case UIKey::RATE: if (auto* gm = GameManager::instance.get()) gm->OpenRateURL(); break;
+        case UIKey::CHAPTER_ONE: if (auto* gm = GameManager::instance.get()) gm->OnClickChapterOne(); break;
+        case UIKey::CHAPTER_TWO: if (auto* gm = GameManager::instance.get()) gm->OnClickChapterTwo(); break;
+        case UIKey::FACEBOOK: NotYetHandled(name, "MenuSettingsWindowController.OpenFacebookURL"); break;
+        case UIKey::INSTAGRAM: NotYetHandled(name, "MenuSettingsWindowController.OpenInstagramURL"); break;
+        case UIKey::TWITTER: NotYetHandled(name, "MenuSettingsWindowController.OpenTwitterURL"); break;
+        case UIKey::YOUTUBE: NotYetHandled(name, "MenuSettingsWindowController.OpenYoutubeURL"); break;
+        case UIKey::TIKTOK: NotYetHandled(name, "MenuSettingsWindowController.OpenTikTokURL"); break;
+        case UIKey::DISCORD: NotYetHandled(name, "MenuSettingsWindowController.OpenDiscordURL"); break;
+        case UIKey::MERCH: NotYetHandled(name, "MenuSettingsWindowController.OpenMerchandisingShop"); break;
+        case UIKey::VARNHOLT: NotYetHandled(name, "MenuSettingsWindowController.OpenVarnholtGames"); break;
+    }
+}
+
+}  // namespace game
+
+NIVALOR_REGISTER_COMPONENT(game::UIEventsManager)

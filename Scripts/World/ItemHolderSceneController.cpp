@@ -1,0 +1,11 @@
+#include "World/ItemHolderSceneController.h"
+
+namespace game {
+
+void ItemHolderSceneController::Describe(engine::TypeDescriber<ItemHolderSceneController>& f) {
+    f.field("itemHolders", &ItemHolderSceneController::itemHolders);
+}
+
+}  // namespace game
+
+NIVALOR_REGISTER_COMPONENT(game::ItemHolderSceneController)

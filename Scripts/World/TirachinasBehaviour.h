@@ -1,0 +1,18 @@
+#pragma once
+// The slingshot. This first form has the refill and the new-run reset.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/Describe.h"
+
+namespace game {
+
+class TirachinasBehaviour : public engine::Component {
+    NIVALOR_COMPONENT(TirachinasBehaviour, engine::Component)
+public:
+    int rechargesWithVideo = 0;  // refills granted by rewarded adverts, for the HUD and tests
+    void Reset() { rechargesWithVideo = 0; }
+    void OnRechargeWithVideo() { ++rechargesWithVideo; }
+    static void Describe(engine::TypeDescriber<TirachinasBehaviour>& f);
+};
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// The van that carries items between levels. This first form has the calls of the level cycle.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/Describe.h"
+
+namespace game {
+
+class VanTravelController : public engine::Component {
+    NIVALOR_COMPONENT(VanTravelController, engine::Component)
+public:
+    static inline engine::Ref<VanTravelController> instance;
+    void Awake() override { instance = this; }
+    void OnDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
+    void OnStartGameplay() {}
+    void OnArriveToLocation() {}
+    void OnStartTravel() {}
+    void OnLeaveLocation() {}
+    static void Describe(engine::TypeDescriber<VanTravelController>& f);
+};
+
+}  // namespace game
