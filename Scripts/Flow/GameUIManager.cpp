@@ -109,11 +109,27 @@ void GameUIManager::OnDestroy() {
 }
 
 void GameUIManager::SetButtonShown(Button* button, bool shown) {
-    if (!button) return;
-    auto& object = button->gameObject();
-    if (object.activeSelf() == shown) return;
-    object.SetActive(shown);
-    engine::World::Current().Service<engine::Trace>().Emit("ui", {{"key", button->uiEventKey}, {"shown", shown}});
+    if (button) button->gameObject().SetActive(shown);
+}
+
+std::array<Button*, GameUIManager::kButtonCount> GameUIManager::Buttons() const {
+    return {pauseButton.get(),   interactButton.get(), completeInteractButton.get(), rideButton.get(),
+            leaveMotorbikeButton.get(), crawlButton.get(), dropButton.get(),  hideButton.get(),
+            shootButton.get(),   rechargeWeaponVideoButton.get(), fishingButton.get(), fishingActionButton.get(),
+            hintsButton.get(),   skipIntroButton.get()};
+}
+
+void GameUIManager::LateUpdate() {
+    // Buttons are switched from many places (this HUD, the tutorial, the interaction
+    // ray, their containers), so visibility is compared once a frame.
+    const auto buttons = Buttons();
+    for (size_t i = 0; i < kButtonCount; ++i) {
+        const bool shown = buttons[i] && buttons[i]->gameObject().activeInHierarchy();
+        if (shown == lastShown_[i]) continue;
+        lastShown_[i] = shown;
+        engine::World::Current().Service<engine::Trace>().Emit("ui", {{"key", buttons[i] ? buttons[i]->uiEventKey : ""},
+                                                                      {"shown", shown}});
+    }
 }
 
 std::string GameUIManager::DistanceText(float distance) {

@@ -5,7 +5,10 @@
 // player, the interaction ray, the weapons and the hints switch its parts on and off.
 // Buttons reach their handlers through their UI event keys.
 //
-// Every HUD button that shows or hides traces `ui {key, shown}` (only on a change).
+// Every HUD button that becomes visible or hidden to the player (its object active in
+// the hierarchy, whoever switched it or its container) traces `ui {key, shown}` at the
+// end of that frame.
+#include <array>
 #include <functional>
 #include <string>
 
@@ -97,6 +100,7 @@ public:
 
     static void Describe(engine::TypeDescriber<GameUIManager>& f);
     void Awake() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
     void Initialize();
@@ -159,7 +163,6 @@ public:
     void OnSelectMap(engine::GameObject& button);
     void UpdateUIForForPlayerState(bool blocked);
 
-    // Shows or hides a HUD button, tracing `ui {key, shown}` when its state changes.
     static void SetButtonShown(engine::ui::Button* button, bool shown);
     // "0.0"-formatted distance followed by "m" (radar, camping map).
     static std::string DistanceText(float distance);
@@ -168,6 +171,9 @@ public:
     static std::string CountDownText(float seconds);
 
 private:
+    static constexpr size_t kButtonCount = 14;
+    std::array<engine::ui::Button*, kButtonCount> Buttons() const;
+    std::array<bool, kButtonCount> lastShown_{};
     engine::Routine ChallengeCountDown();
     engine::Routine LoadingAction();
     void DebugLog(const std::string& text) const;
