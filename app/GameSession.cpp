@@ -111,7 +111,7 @@ bool GameSession::Boot(const Script& script, std::string* error) {
         engine::DiResult result = engine::ProjectContext::Boot(w, project);
         if (!result.ok()) return fail("the project context did not start: " + result.message());
     }
-    w.LoadScene(0);
+    w.LoadScene(options_.firstScene);
     return true;
 }
 

@@ -25,6 +25,7 @@ struct RunOptions {
     double dt = 1.0 / 60.0;
     std::optional<double> forSeconds;  // stop after this much unscaled time
     bool echoLog = true;               // echo log lines to standard error
+    int firstScene = 0;                // a development start may begin in a later scene
 };
 
 class GameSession {

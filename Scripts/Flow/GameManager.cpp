@@ -46,6 +46,11 @@ void GameManager::Describe(engine::TypeDescriber<GameManager>& f) {
 }
 
 void GameManager::Awake() {
+    // Kept across loads: a second copy would hold a second, diverging run.
+    if (instance && instance.get() != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
     instance = this;
     engine::DontDestroyOnLoad(gameObject());
     if (logEnabled) engine::Log::Debug("Game Manager inicializado!");

@@ -41,6 +41,12 @@ void TransitionManager::DebugLog(const std::string& text) const {
 }
 
 void TransitionManager::Awake() {
+    // The overlay is kept across loads; a second copy (scene 0 loaded again) would run
+    // every fade twice, so the first one stays and the newer copy goes.
+    if (instance && instance.get() != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
     instance = this;
     mCanvas = GetComponent<engine::ui::Canvas>();
     if (mCanvas) mCanvas->SetEnabled(false);

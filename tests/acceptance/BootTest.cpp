@@ -65,7 +65,11 @@ TEST(Acceptance, TheMenuShowsTheVersionLabel) {
 TEST(Acceptance, ForStopsAfterUnscaledSecondsWithoutAScript) {
     ProcessRun run = RunNivalor("--for 5");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    EXPECT_NEAR(run.trace.back()["t"].get<double>(), 5.0, 0.05);
+    EXPECT_LE(run.trace.back()["t"].get<double>(), 5.0);
+    EXPECT_EQ(run.trace.back()["ev"], "fade");  // the menu's fade-in; the run then waits in the menu
+    run = RunNivalor("--for 1");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    for (const auto& l : run.trace) EXPECT_NE(l["ev"], "fade");  // still in the splash film
 }
 
 TEST(Acceptance, ACommandThatCannotBeCarriedOutEndsTheRunWithItsLine) {

@@ -26,8 +26,9 @@ inline std::filesystem::path FreshDataDir() {
 class GameRun {
 public:
     explicit GameRun(const app::Script& script = {}, std::filesystem::path dataDir = FreshDataDir(),
-                     std::string assetsDir = {})
-        : dataDir_(std::move(dataDir)), cleanup_{dataDir_}, session_(Options(dataDir_, std::move(assetsDir))) {
+                     std::string assetsDir = {}, int firstScene = 0)
+        : dataDir_(std::move(dataDir)), cleanup_{dataDir_},
+          session_(Options(dataDir_, std::move(assetsDir), firstScene)) {
         std::string error;
         booted_ = session_.Boot(script, &error);
         EXPECT_TRUE(booted_) << error;
@@ -68,8 +69,9 @@ public:
     double Now() { return world().time().unscaledTime; }
 
 private:
-    static app::RunOptions Options(const std::filesystem::path& dataDir, std::string assetsDir) {
+    static app::RunOptions Options(const std::filesystem::path& dataDir, std::string assetsDir, int firstScene) {
         app::RunOptions o;
+        o.firstScene = firstScene;
         o.dataDir = dataDir.string();
         o.assetsDir = std::move(assetsDir);
         o.echoLog = false;

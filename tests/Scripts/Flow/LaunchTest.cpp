@@ -58,19 +58,30 @@ TEST(Launch, SplashLeavesEvenWhenTheFilmCannotPlay) {
     std::filesystem::remove_all(std::filesystem::path(assets).parent_path());
 }
 
-TEST(Launch, SplashWithAGameManagerGoesToTheMenuAfterTheMenuWait) {
+TEST(Launch, ADevelopmentStartGoesThroughTheSplashStraightToTheMenu) {
+    // Started in the configuration scene: the game manager finds no fade manager and
+    // loads the splash, which then finds the game manager and fades to the menu.
+    GameRun run(app::Script{}, testsupport::FreshDataDir(), {}, 1);
+    ASSERT_TRUE(run.UntilScene(2, 20));
+    std::vector<int> order;
+    for (const auto& l : run.Lines("scene_loaded")) order.push_back(l["index"]);
+    EXPECT_EQ(order, (std::vector<int>{1, 0, 2}));
+    auto fadeOut = run.Lines("fade").front();
+    EXPECT_EQ(fadeOut["scene"], 2);
+    const double fadeEnd = fadeOut["t"].get<double>() + 0.05;
+    EXPECT_NEAR(run.Lines("scene_loaded").back()["t"].get<double>() - fadeEnd, 8.0, 0.1);
+}
+
+TEST(Launch, ASecondSplashKeepsOneFadeManagerAndOneGameManager) {
     GameRun run;
     ASSERT_TRUE(run.UntilScene(2));
+    auto* tm = game::TransitionManager::instance.get();
     run.world().LoadScene(0);
     ASSERT_TRUE(run.UntilScene(0));
-    const size_t loads = run.Lines("scene_loaded").size();
-    ASSERT_TRUE(run.StepUntil([&] { return run.Lines("scene_loaded").size() > loads; }, 20));
-    auto last = run.Lines("scene_loaded").back();
-    EXPECT_EQ(last["index"], 2);  // straight to the menu, no configuration scene
-    auto fade = run.Lines("fade");
-    EXPECT_EQ(fade[fade.size() - 2]["scene"], 2);
-    const double fadeEnd = fade[fade.size() - 2]["t"].get<double>() + 0.05;
-    EXPECT_NEAR(last["t"].get<double>() - fadeEnd, 8.0, 0.1);
+    run.Frames(2);
+    EXPECT_EQ(game::TransitionManager::instance.get(), tm);
+    EXPECT_EQ(run.world().FindAll<game::TransitionManager>().size(), 1u);
+    EXPECT_EQ(run.world().FindAll<game::GameManager>().size(), 1u);
 }
 
 TEST(Launch, PlayResetsTheTimeScaleAndStartsARun) {
