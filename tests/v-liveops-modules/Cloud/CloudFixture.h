@@ -77,7 +77,10 @@ protected:
         return *logger;
     }
 
-    void WriteServer(const engine::Json& values) { std::ofstream(dir / "cloud" / "remote_config_server.json") << values.dump(); }
+    void WriteServer(const engine::Json& values) {
+        fs::create_directories(dir / "cloud");
+        std::ofstream(dir / "cloud" / "remote_config_server.json") << values.dump();
+    }
 
     std::vector<std::string> Lines(engine::LogLevel level) {
         std::lock_guard lock(mutex_);
