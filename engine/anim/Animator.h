@@ -22,6 +22,7 @@
 //
 // Parameters are declared in scene data; setting or reading an undeclared one, or
 // one of another type, logs a warning and does nothing (reads give 0 / false).
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>

@@ -7,6 +7,7 @@
 // the next frame on it advances by the frame time at the animation phase, and the
 // clip ends (isPlaying false, time held at its length) in the first pass where its
 // time ≥ length − 1 µs. A clip of length 0 ends at the pass of the frame it started.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>

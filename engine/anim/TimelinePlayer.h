@@ -20,6 +20,7 @@
 // `duration` (the last pose holds) and `stopped` is raised. Stop() rewinds to 0 and
 // raises `stopped` when the timeline was playing or paused; disabling the component
 // or deactivating its object stops it the same way.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>

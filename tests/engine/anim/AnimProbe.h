@@ -1,6 +1,7 @@
 #pragma once
 // A component whose methods, callable by name, note "Name@frame" into a journal; the
 // target of the timeline's signals and the animator's events in these tests.
+#include <functional>
 #include <string>
 #include <vector>
 
