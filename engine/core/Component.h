@@ -79,13 +79,9 @@ private:
     friend class DelayedCalls;
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
-    bool activeAndEnabled_ = false;
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    bool skipUpdate_ = false;
-    bool skipLateUpdate_ = false;
-    bool skipFixedUpdate_ = false;
     int routineCount_ = 0;
     int invokeCount_ = 0;
 };

@@ -33,8 +33,14 @@ public:
     const std::shared_ptr<Lifeline>& lifeline() const { return lifeline_; }
 
 protected:
-    std::string name_;
+    // Hot flags first, next to the vtable pointer, so that the frame's update loop
+    // reads one cache line per component. The component flags belong to Component.
     bool destroyRequested_ = false;
+    bool activeAndEnabled_ = false;
+    bool skipUpdate_ = false;
+    bool skipLateUpdate_ = false;
+    bool skipFixedUpdate_ = false;
+    std::string name_;
 
 private:
     friend class World;
