@@ -4,6 +4,9 @@
 // There are no automatic transitions: states change through Play and CrossFade.
 // Poses are the renderer's business.
 //
+// The default state is entered at Awake (scene data is set before it); an animator
+// built in code with its states set after Awake starts with Play.
+//
 // Clock: game time, advanced at the animation phase. The frame in which a state is
 // entered (Play, CrossFade, the default state at Awake) does not advance it. A
 // looping state wraps at its length; a state that does not loop holds its last pose
