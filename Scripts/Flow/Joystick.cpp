@@ -33,13 +33,13 @@ engine::Vec3 Joystick::KnobOffset(engine::Vec3 start, engine::Vec2 position, int
     return {axis(position.x - start.x), axis(position.y - start.y), 0.f};
 }
 
-void Joystick::OnPointerDown(engine::Vec2 /*position*/) {}
+void Joystick::OnPointerDown(const engine::ui::PointerEventData& /*data*/) {}
 
-void Joystick::OnDrag(engine::Vec2 position) {
-    transform().setPosition(startPos_ + KnobOffset(startPos_, position, MovementRange));
+void Joystick::OnDrag(const engine::ui::PointerEventData& data) {
+    transform().setPosition(startPos_ + KnobOffset(startPos_, data.position, MovementRange));
 }
 
-void Joystick::OnPointerUp(engine::Vec2 /*position*/) { transform().setPosition(startPos_); }
+void Joystick::OnPointerUp(const engine::ui::PointerEventData& /*data*/) { transform().setPosition(startPos_); }
 
 void Joystick::Reset() { transform().localPosition = {0.f, 0.f, 0.f}; }
 

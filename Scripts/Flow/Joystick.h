@@ -2,15 +2,15 @@
 // The walking stick of the HUD. This component sits on the knob: a drag moves the knob
 // inside a square of ±MovementRange pixels around where it started, a release brings it
 // back. The player reads the knob's local position as the walking input.
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Describe.h"
 #include "engine/reflect/Enum.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace game {
 
-class Joystick : public engine::Component {
-    NIVALOR_COMPONENT(Joystick, engine::Component)
+class Joystick : public engine::ui::PointerReceiver {
+    NIVALOR_COMPONENT(Joystick, engine::ui::PointerReceiver)
 public:
     enum class AxisOption { Both = 0, OnlyHorizontal = 1, OnlyVertical = 2 };
 
@@ -28,9 +28,9 @@ public:
 
     // Pointer handlers; positions in screen pixels, the same space as the knob's
     // world position.
-    void OnPointerDown(engine::Vec2 position);
-    void OnDrag(engine::Vec2 position);
-    void OnPointerUp(engine::Vec2 position);
+    void OnPointerDown(const engine::ui::PointerEventData& data) override;
+    void OnDrag(const engine::ui::PointerEventData& data) override;
+    void OnPointerUp(const engine::ui::PointerEventData& data) override;
     // Knob to the centre of its frame (local position 0).
     void Reset();
 

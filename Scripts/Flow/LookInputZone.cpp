@@ -6,16 +6,16 @@ namespace game {
 
 void LookInputZone::Describe(engine::TypeDescriber<LookInputZone>& f) { (void)f; }
 
-void LookInputZone::OnBeginDrag(engine::Vec2 position) {
-    if (auto* hud = GameUIManager::instance.get(); hud && hud->links.startOrbit) hud->links.startOrbit(position);
+void LookInputZone::OnBeginDrag(const engine::ui::PointerEventData& data) {
+    if (auto* hud = GameUIManager::instance.get(); hud && hud->links.startOrbit) hud->links.startOrbit(data.position);
 }
 
-void LookInputZone::OnDrag(engine::Vec2 delta) {
-    if (auto* hud = GameUIManager::instance.get(); hud && hud->links.doOrbit) hud->links.doOrbit(delta, false);
+void LookInputZone::OnDrag(const engine::ui::PointerEventData& data) {
+    if (auto* hud = GameUIManager::instance.get(); hud && hud->links.doOrbit) hud->links.doOrbit(data.delta, false);
 }
 
-void LookInputZone::OnEndDrag(engine::Vec2 delta) {
-    if (auto* hud = GameUIManager::instance.get(); hud && hud->links.finishOrbit) hud->links.finishOrbit(delta);
+void LookInputZone::OnEndDrag(const engine::ui::PointerEventData& data) {
+    if (auto* hud = GameUIManager::instance.get(); hud && hud->links.finishOrbit) hud->links.finishOrbit(data.delta);
 }
 
 }  // namespace game

@@ -1,21 +1,21 @@
 #pragma once
 // The touch area of the HUD that turns the view: its drags go to the look control
 // (through the HUD's links, set by the look control).
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Describe.h"
+#include "engine/ui/PointerEvents.h"
 
 namespace game {
 
-class LookInputZone : public engine::Component {
-    NIVALOR_COMPONENT(LookInputZone, engine::Component)
+class LookInputZone : public engine::ui::PointerReceiver {
+    NIVALOR_COMPONENT(LookInputZone, engine::ui::PointerReceiver)
 public:
     static void Describe(engine::TypeDescriber<LookInputZone>& f);
-    // Drag handlers: the pointer's screen position at the start, then its movement
-    // since the last event, in pixels.
-    void OnBeginDrag(engine::Vec2 position);
-    void OnDrag(engine::Vec2 delta);
-    void OnEndDrag(engine::Vec2 delta);
+    // Drag handlers: the look control gets the pointer at the start, then its movement
+    // of each event, in pixels.
+    void OnBeginDrag(const engine::ui::PointerEventData& data) override;
+    void OnDrag(const engine::ui::PointerEventData& data) override;
+    void OnEndDrag(const engine::ui::PointerEventData& data) override;
 };
 
 }  // namespace game

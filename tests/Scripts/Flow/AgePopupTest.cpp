@@ -48,6 +48,7 @@ protected:
         gate->alert = alert;
         root.SetActive(true);
     }
+    void TearDown() override { engine::PlayerPrefs::DeleteKey("Age"); }
 };
 
 TEST_F(AgeGateTest, StoresTheRoundedAgeAndRefusesWhatWouldBeStoredAsOne) {

@@ -225,10 +225,12 @@ TEST_F(HudTest, JoystickDragReleaseAndReset) {
     auto& stick = knob.AddComponent<Joystick>();
     Frames(1);  // Start takes the start position
     const Vec3 start = knob.transform().position();
-    stick.OnPointerDown({start.x, start.y});
-    stick.OnDrag({start.x + 250.f, start.y + 40.f});
+    const Vec2 at{start.x, start.y};
+    const Vec2 to{start.x + 250.f, start.y + 40.f};
+    stick.OnPointerDown({at, at, {}});
+    stick.OnDrag({to, at, to - at});
     EXPECT_EQ(knob.transform().position(), (start + Vec3{100.f, 40.f, 0.f}));
-    stick.OnPointerUp({start.x + 250.f, start.y + 40.f});
+    stick.OnPointerUp({to, at, {}});
     EXPECT_EQ(knob.transform().position(), start);
     hud->Initialize();  // resets the knob to the centre of its frame
     EXPECT_EQ(knob.transform().localPosition, (Vec3{0.f, 0.f, 0.f}));

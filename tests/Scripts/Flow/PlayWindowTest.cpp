@@ -79,7 +79,10 @@ protected:
         pw->notSelectedGameModeColor = kOther;
         root.SetActive(true);
     }
-    void TearDown() override { engine::Log::RemoveSink(sink); }
+    void TearDown() override {
+        engine::Log::RemoveSink(sink);
+        engine::PlayerPrefs::DeleteKey("selected_gamemode");  // the data folder is shared by the tests
+    }
 
     GameObject* Button(GameMode m) { return buttons[static_cast<int>(m)]; }
     engine::Color ColorOf(GameMode m) { return Button(m)->GetComponent<engine::ui::Image>()->color; }
