@@ -188,3 +188,30 @@ TEST_F(TimelineTest, ASignalWhoseTargetIsGoneIsSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Plays its timeline from Update, as a cut-scene routine does during a frame.
+class Starter : public engine::Component {
+public:
+    TimelinePlayer* timeline = nullptr;
+    void Update() override {
+        if (timeline) timeline->Play();
+        timeline = nullptr;
+    }
+};
+
+TEST_F(TimelineTest, PlayedDuringAFrameItHoldsThatFrameAndFiresSignalsAtItsStart) {
+    timeline->signals.push_back({0.f, probe, "C"});
+    world.CreateGameObject("Starter").AddComponent<Starter>().timeline = timeline;
+    Frames(1);  // its first Update plays it
+    EXPECT_EQ(timeline->time(), 0.0);
+    EXPECT_EQ(journal, (std::vector<std::string>{At("C", 1)}));
+    Frames(59);
+    EXPECT_TRUE(timeline->playing());
+    Frames(1);
+    EXPECT_EQ(timeline->state(), PlayState::Stopped);
+    EXPECT_EQ(journal.back(), At("A", 61));
+}
+
+}  // namespace
