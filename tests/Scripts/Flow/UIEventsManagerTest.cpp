@@ -1,0 +1,131 @@
+// UI event routing: letter case, click sounds, the keys that reach the level
+// controller, keys whose windows are not in the game yet, and keys with no level.
+#include <gtest/gtest.h>
+
+#include "Actors/HiddingPlaceBehaviour.h"
+#include "Actors/PlayerController.h"
+#include "Flow/GamePlayController.h"
+#include "Flow/GameplayPauseController.h"
+#include "Flow/TransitionManager.h"
+#include "Flow/UIButtonBehaviour.h"
+#include "Flow/UIEventsManager.h"
+#include "engine/audio/AudioService.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "support/GameRun.h"
+
+using game::UIEventsManager;
+using testsupport::GameRun;
+
+namespace {
+
+class UiRouting : public ::testing::Test {
+protected:
+    GameRun run;
+    void SetUp() override {
+        ASSERT_TRUE(run.UntilScene(2));
+        ASSERT_NE(UIEventsManager::instance.get(), nullptr);
+    }
+    UIEventsManager& events() { return *UIEventsManager::instance; }
+    void Click(const std::string& key, const std::string& sound = "") { events().OnClickedUI(key, nullptr, sound); }
+    size_t Sounds(const std::string& group) {
+        size_t n = 0;
+        for (auto& l : run.Lines("sound"))
+            if (l["group"] == group) ++n;
+        return n;
+    }
+    bool Logged(const std::string& part) {
+        run.Frames(1);  // log lines reach the trace at the end of the frame at the latest
+        for (auto& l : run.Lines("log"))
+            if (l["text"].get<std::string>().find(part) != std::string::npos) return true;
+        return false;
+    }
+    void GoToLevel(int scene) {
+        game::TransitionManager::instance->FadeOut(scene, 0.1f);
+        ASSERT_TRUE(run.UntilScene(scene, 20));
+    }
+};
+
+TEST_F(UiRouting, LevelKeysInAnyLetterCaseReachTheLevelController) {
+    auto& w = run.world();
+    auto& body = w.CreateGameObject("Player");
+    w.DontDestroyOnLoad(body);
+    auto& player = body.AddComponent<game::PlayerController>();
+    auto& place = w.CreateGameObject("Wardrobe").AddComponent<game::HiddingPlaceBehaviour>();
+    w.DontDestroyOnLoad(place.gameObject());
+    player.currentHiddingPlace = &place;
+    GoToLevel(5);
+    auto& level = *game::GamePlayController::instance;
+
+    struct Case {
+        const char* key;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"PAUSE_ClickButton", [] { return engine::Time::timeScale() == 0.f && game::GameplayPauseController::instance->paused; }},
+        {"Pause_Continue", [] { return engine::Time::timeScale() == 1.f && !game::GameplayPauseController::instance->paused; }},
+        {"Crawl_ClickButton", [&] { return !player.standup; }},
+        {"HIDE_CLICKBUTTON", [&] { return place.isHiddenHere; }},
+        {"mapselection_back", [&] { return player.canMove; }},
+        {"SkipCutScene_ClickButton", [&] { return level.skipIntro; }},
+        {"driveForward_clickbutton", [&] { return Logged("pressing drive forward"); }},
+    };
+    for (const auto& c : cases) {
+        Click(c.key);
+        EXPECT_TRUE(c.done()) << c.key;
+    }
+}
+
+TEST_F(UiRouting, ClickSoundPlaysUnlessEmptyAndUnknownKeysDoNothingMore) {
+    const size_t before = Sounds("click_button");
+    Click("no_such_key", "click_button");
+    Click("", "click_button");
+    EXPECT_EQ(Sounds("click_button"), before + 2);
+    const size_t all = run.Lines("sound").size();
+    Click("rate_clickevent", "");
+    EXPECT_EQ(run.Lines("sound").size(), all);
+    EXPECT_EQ(UIEventsManager::FindKey("no_such_key"), std::nullopt);
+    EXPECT_EQ(UIEventsManager::FindKey(UIEventsManager::ToLower("Click_Varnholt")), game::UIKey::VARNHOLT);
+}
+
+TEST_F(UiRouting, KeysOfWindowsNotYetInTheGameLogAndDoNothing) {
+    for (const char* key : {"gameover_backtomenu", "hints_clickopen", "answer2_clickevent", "nextpage_clickevent",
+                            "playsettings_select_hardmode", "menusettings_clickprivacy", "credits_clickclose",
+                            "click_discord"}) {
+        Click(key);
+        EXPECT_TRUE(Logged("UI key " + std::string(key) + " has no handler yet")) << key;
+    }
+}
+
+TEST_F(UiRouting, LevelKeysWithNoLevelControllerAreDropped) {
+    ASSERT_EQ(game::GamePlayController::instance.get(), nullptr);
+    for (const char* key : {"interact_clickbutton", "complete_interact_clickbutton", "pause_clickbutton",
+                            "pause_backtomenu", "mapselection_clickitem", "skipcutscene_clickbutton",
+                            "rechargeshoot_clickbutton", "hide_clickbutton"})
+        Click(key);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
+    run.Frames(2);
+}
+
+TEST_F(UiRouting, ButtonBehaviourReplacesTheButtonsOtherListeners) {
+    auto& w = run.world();
+    auto& object = w.CreateGameObject("RateButton");
+    auto& button = object.AddComponent<engine::ui::Button>();
+    int direct = 0;
+    auto keep = button.onClick.Subscribe([&] { ++direct; });
+    auto& binding = object.AddComponent<game::UIButtonBehaviour>();
+    binding.eventName = "Drive_Left_Nothing";
+    binding.soundName = "tap";
+    run.Frames(1);  // Start binds the button
+    EXPECT_EQ(binding.btn.get(), &button);
+    button.Click();
+    EXPECT_EQ(direct, 0);
+    EXPECT_EQ(Sounds("tap"), 1u);
+
+    auto& bare = w.CreateGameObject("NoButton").AddComponent<game::UIButtonBehaviour>();
+    bare.eventName = "pause_clickbutton";
+    run.Frames(1);
+    EXPECT_TRUE(Logged("El botón pause_clickbutton no tiene Button"));
+}
+
+}  // namespace
