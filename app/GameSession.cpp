@@ -21,6 +21,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Touch.h"
+#include "sdk/ads/TestAdNetwork.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/InternetConnectionCheckerTool.h"
 
 #ifndef NIVALOR_VERSION
 #define NIVALOR_VERSION "0.0.0"
@@ -104,6 +106,10 @@ bool GameSession::Boot(const Script& script, std::string* error) {
     impl_->sceneLoaded = w.sceneLoaded.Subscribe([&trace](engine::SceneHandle scene) {
         trace.Emit("scene_loaded", {{"index", scene.buildIndex}, {"name", scene.name}});
     });
+
+    // No network call leaves the machine from a headless run: the connectivity probe
+    // asks closed loopback ports and so reads the machine as offline.
+    liveops::InternetConnectionCheckerTool::Current().SetTestUrls({"http://127.0.0.1:9/", "http://127.0.0.1:9/"});
 
     w.SetSceneSource(engine::MakeSceneSource(std::filesystem::path(assetsDir_) / "scenes"));
     const auto project = std::filesystem::path(assetsDir_) / "project.json";
@@ -205,7 +211,9 @@ int GameSession::Run(const Script& script, std::string* error) {
                 } else if constexpr (std::is_same_v<B, Key>) {
                     problem = "key: no keyboard input in this build";
                 } else if constexpr (std::is_same_v<B, Ads>) {
-                    problem = "ads: no ad network in this build";
+                    std::string why;
+                    if (sdk::ads::TestAdNetwork::Of(w).ApplyDriverCommand(body.action, body.words, &why)) done = true;
+                    else problem = "ads " + body.action + ": " + why;
                 } else if constexpr (std::is_same_v<B, Screenshot>) {
                     problem = "screenshot: no renderer in a headless run";
                 }
