@@ -8,6 +8,7 @@
 #include "Flow/FirstMenuController.h"
 #include "Flow/GameManager.h"
 #include "Flow/GamePlayController.h"
+#include "Flow/PlayWindowController.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -83,6 +84,10 @@ void NotYetHandled(const std::string& key, const char* handler) {
     engine::Log::Debug("UI key " + key + " has no handler yet (" + handler + ")");
 }
 
+void SelectMode(GameMode mode) {
+    if (auto* w = PlayWindowController::instance.get()) w->OnSelectGameMode(mode, false);
+}
+
 }  // namespace
 
 void UIEventsManager::Awake() {
@@ -153,15 +158,15 @@ void UIEventsManager::Dispatch(UIKey key, const std::string& name, engine::GameO
         case UIKey::DIARY_NEXT_PAGE: NotYetHandled(name, "RodDiaryWindowController next page"); break;
         case UIKey::DIARY_PREVIOUS_PAGE: NotYetHandled(name, "RodDiaryWindowController previous page"); break;
         case UIKey::DIARY_CLOSE: NotYetHandled(name, "RodDiaryWindowController.CloseWindow"); break;
-        case UIKey::PLAY_OPEN: NotYetHandled(name, "PlayWindowController.ShowWindow"); break;
-        case UIKey::PLAY_CLOSE: NotYetHandled(name, "PlayWindowController.CloseWindow"); break;
-        case UIKey::PLAY_GHOST: NotYetHandled(name, "PlayWindowController.OnSelectGameMode(GHOST)"); break;
-        case UIKey::PLAY_NORMAL: NotYetHandled(name, "PlayWindowController.OnSelectGameMode(NORMAL)"); break;
-        case UIKey::PLAY_HARD: NotYetHandled(name, "PlayWindowController.OnSelectGameMode(HARD)"); break;
-        case UIKey::PLAY_EXTREME: NotYetHandled(name, "PlayWindowController.OnSelectGameMode(EXTREME)"); break;
+        case UIKey::PLAY_OPEN: if (auto* w = PlayWindowController::instance.get()) w->ShowWindow(); break;
+        case UIKey::PLAY_CLOSE: if (auto* w = PlayWindowController::instance.get()) w->CloseWindow(); break;
+        case UIKey::PLAY_GHOST: SelectMode(GameMode::GHOST); break;
+        case UIKey::PLAY_NORMAL: SelectMode(GameMode::NORMAL); break;
+        case UIKey::PLAY_HARD: SelectMode(GameMode::HARD); break;
+        case UIKey::PLAY_EXTREME: SelectMode(GameMode::EXTREME); break;
         case UIKey::PLAY_START:
             if (auto* menu = FirstMenuController::instance.get()) menu->OnLoadGame();
-            NotYetHandled(name, "PlayWindowController.CloseWindow");
+            if (auto* w = PlayWindowController::instance.get()) w->CloseWindow();
             break;
         case UIKey::MENU_SETTINGS_OPEN: NotYetHandled(name, "MenuSettingsWindowController.ShowWindow"); break;
         case UIKey::MENU_SETTINGS_CLOSE: NotYetHandled(name, "MenuSettingsWindowController.CloseWindow"); break;

@@ -4,8 +4,10 @@
 
 #include "Actors/HiddingPlaceBehaviour.h"
 #include "Actors/PlayerController.h"
+#include "Flow/GameManager.h"
 #include "Flow/GamePlayController.h"
 #include "Flow/GameplayPauseController.h"
+#include "Flow/PlayWindowController.h"
 #include "Flow/TransitionManager.h"
 #include "Flow/UIButtonBehaviour.h"
 #include "Flow/UIEventsManager.h"
@@ -90,11 +92,25 @@ TEST_F(UiRouting, ClickSoundPlaysUnlessEmptyAndUnknownKeysDoNothingMore) {
 
 TEST_F(UiRouting, KeysOfWindowsNotYetInTheGameLogAndDoNothing) {
     for (const char* key : {"gameover_backtomenu", "hints_clickopen", "answer2_clickevent", "nextpage_clickevent",
-                            "playsettings_select_hardmode", "menusettings_clickprivacy", "credits_clickclose",
+                            "menusettings_clickprivacy", "credits_clickclose",
                             "click_discord"}) {
         Click(key);
         EXPECT_TRUE(Logged("UI key " + std::string(key) + " has no handler yet")) << key;
     }
+}
+
+TEST_F(UiRouting, PlayWindowKeysOpenChooseAModeAndStartTheRun) {
+    auto& window = *game::PlayWindowController::instance;
+    Click("playsettings_clickopen");
+    EXPECT_TRUE(window.window->activeSelf());
+    Click("PlaySettings_Select_HardMode");
+    EXPECT_EQ(game::GameManager::instance->selectedGameMode, game::GameMode::HARD);
+    Click("playsettings_clickplay");
+    EXPECT_FALSE(window.window->activeSelf());
+    EXPECT_TRUE(game::GameManager::instance->gameStarted);
+    Click("playsettings_clickopen");
+    Click("playsettings_clickclose");
+    EXPECT_FALSE(window.window->activeSelf());
 }
 
 TEST_F(UiRouting, LevelKeysWithNoLevelControllerAreDropped) {
