@@ -18,7 +18,9 @@
 #include "engine/reflect/SceneLoader.h"
 #include "engine/trace/LogSink.h"
 #include "engine/trace/Trace.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Touch.h"
 #include "sdk/ads/TestAdNetwork.h"
@@ -130,6 +132,7 @@ struct Running {
     double startedAt = 0;
     bool matched = false;
     engine::Subscription lines;
+    engine::Ref<engine::ui::PointerReceiver> held;  // the receiver a `hold` presses
 };
 
 std::string Why(const Command& c, const std::string& what) {
@@ -148,84 +151,108 @@ int GameSession::Run(const Script& script, std::string* error) {
     Running run;
     const double limit = options_.forSeconds.value_or(-1);
     for (;;) {
-        w.Step();
-        const double now = w.time().unscaledTime;
-        if (limit >= 0 && now >= limit - engine::kWaitEpsilon) return 0;
-
-        // Commands begin at frame boundaries, one input command per frame.
-        if (run.index >= script.commands.size()) {
-            if (limit < 0 && !script.commands.empty()) return 0;
-            continue;
-        }
-        const Command& c = script.commands[run.index];
-        if (!run.begun) {
+        // A command begins at the frame boundary, before the frame it first watches;
+        // input commands act there, so a tap lands between two frames as a player's would.
+        bool done = false;
+        std::string problem;
+        const Command* c = run.index < script.commands.size() ? &script.commands[run.index] : nullptr;
+        if (c && !run.begun) {
             run.begun = true;
-            run.startedAt = now;
+            run.startedAt = w.time().unscaledTime;
             run.matched = false;
-            if (auto* u = std::get_if<WaitUntil>(&c.body)) {
+            if (auto* u = std::get_if<WaitUntil>(&c->body)) {
                 run.lines = trace().lineEmitted.Subscribe([&run, u](const nlohmann::ordered_json& line) {
                     if (!run.matched && Matches(*u, line)) run.matched = true;
                 });
             }
-        }
-        bool done = false;
-        std::string problem;
-        std::visit(
-            [&](const auto& body) {
-                using B = std::decay_t<decltype(body)>;
-                if constexpr (std::is_same_v<B, Wait>) {
-                    done = now - run.startedAt >= body.seconds - engine::kWaitEpsilon;
-                } else if constexpr (std::is_same_v<B, WaitUntil>) {
-                    if (run.matched) done = true;
-                    else if (now - run.startedAt >= body.timeout - engine::kWaitEpsilon)
-                        problem = "wait-until " + body.event + " timed out after " + std::to_string(body.timeout) + " s";
-                } else if constexpr (std::is_same_v<B, Click>) {
-                    auto found = engine::ui::FindButtonByKey(body.key);
-                    std::string why;
-                    if (!found) problem = "click " + body.key + ": " + found.whyNot;
-                    else if (!engine::ui::Tap(*found.widget, &why)) problem = "click " + body.key + ": " + why;
-                    else done = true;
-                } else if constexpr (std::is_same_v<B, Press>) {
-                    auto found = engine::ui::FindButtonByName(body.object);
-                    std::string why;
-                    if (!found) problem = "press " + body.object + ": " + found.whyNot;
-                    else if (!engine::ui::Tap(*found.widget, &why)) problem = "press " + body.object + ": " + why;
-                    else done = true;
-                } else if constexpr (std::is_same_v<B, Slide>) {
-                    auto found = engine::ui::FindSliderByName(body.object);
-                    if (!found) problem = "slide " + body.object + ": " + found.whyNot;
-                    else {
-                        found.widget->SetValue(static_cast<float>(body.value));
+            std::visit(
+                [&](const auto& body) {
+                    using B = std::decay_t<decltype(body)>;
+                    if constexpr (std::is_same_v<B, Click>) {
+                        auto found = engine::ui::FindButtonByKey(body.key);
+                        std::string why;
+                        if (!found) problem = "click " + body.key + ": " + found.whyNot;
+                        else if (!engine::ui::Tap(*found.widget, &why)) problem = "click " + body.key + ": " + why;
+                        else done = true;
+                    } else if constexpr (std::is_same_v<B, Press>) {
+                        auto found = engine::ui::FindButtonByName(body.object);
+                        std::string why;
+                        if (!found) problem = "press " + body.object + ": " + found.whyNot;
+                        else if (!engine::ui::Tap(*found.widget, &why)) problem = "press " + body.object + ": " + why;
+                        else done = true;
+                    } else if constexpr (std::is_same_v<B, Slide>) {
+                        auto found = engine::ui::FindSliderByName(body.object);
+                        if (!found) problem = "slide " + body.object + ": " + found.whyNot;
+                        else {
+                            found.widget->SetValue(static_cast<float>(body.value));
+                            done = true;
+                        }
+                    } else if constexpr (std::is_same_v<B, Ads>) {
+                        std::string why;
+                        if (sdk::ads::TestAdNetwork::Of(w).ApplyDriverCommand(body.action, body.words, &why)) done = true;
+                        else problem = "ads " + body.action + ": " + why;
+                    } else if constexpr (std::is_same_v<B, Pref> || std::is_same_v<B, Quit>) {
+                        done = true;  // preferences were applied before the first scene
+                    } else if constexpr (std::is_same_v<B, Hold>) {
+                        // A press that stays down: the shown button with that key must take
+                        // pointer presses on its object.
+                        auto found = engine::ui::FindButtonByKey(body.key);
+                        std::string why;
+                        auto* receiver = found ? found.widget->gameObject().GetComponent<engine::ui::PointerReceiver>() : nullptr;
+                        if (!found) problem = "hold " + body.key + ": " + found.whyNot;
+                        else if (!receiver) problem = "hold " + body.key + ": the button takes no press and hold";
+                        else if (!engine::ui::PointerDown(*receiver, {}, &why)) problem = "hold " + body.key + ": " + why;
+                        else run.held = receiver;
+                    } else if constexpr (std::is_same_v<B, Joystick>) {
+                        w.Service<engine::VirtualInput>().SetJoystick(static_cast<float>(body.x), static_cast<float>(body.y));
+                    } else if constexpr (std::is_same_v<B, Look>) {
+                        w.Service<engine::VirtualInput>().AddLook(static_cast<float>(body.dx), static_cast<float>(body.dy));
                         done = true;
+                    } else if constexpr (std::is_same_v<B, Key>) {
+                        w.Service<engine::VirtualInput>().PressKey(body.name);
+                        done = true;
+                    } else if constexpr (std::is_same_v<B, Screenshot>) {
+                        problem = "screenshot: no renderer in a headless run";
                     }
-                } else if constexpr (std::is_same_v<B, Pref>) {
-                    done = true;  // applied before the first scene
-                } else if constexpr (std::is_same_v<B, Quit>) {
-                    done = true;
-                } else if constexpr (std::is_same_v<B, Hold>) {
-                    problem = "hold: no hold-to-act control in this build";
-                } else if constexpr (std::is_same_v<B, Joystick>) {
-                    problem = "joystick: no joystick in this build";
-                } else if constexpr (std::is_same_v<B, Look>) {
-                    problem = "look: no look control in this build";
-                } else if constexpr (std::is_same_v<B, Key>) {
-                    problem = "key: no keyboard input in this build";
-                } else if constexpr (std::is_same_v<B, Ads>) {
+                },
+                c->body);
+            if (!problem.empty()) return fail(Why(*c, problem));
+            if (done && std::holds_alternative<Quit>(c->body)) return 0;
+        }
+
+        w.Step();
+        const double now = w.time().unscaledTime;
+        if (limit >= 0 && now >= limit - engine::kWaitEpsilon) return 0;
+
+        if (c && !done) {
+            if (auto* wait = std::get_if<Wait>(&c->body)) {
+                done = now - run.startedAt >= wait->seconds - engine::kWaitEpsilon;
+            } else if (auto* hold = std::get_if<Hold>(&c->body)) {
+                if (now - run.startedAt >= hold->seconds - engine::kWaitEpsilon) {
                     std::string why;
-                    if (sdk::ads::TestAdNetwork::Of(w).ApplyDriverCommand(body.action, body.words, &why)) done = true;
-                    else problem = "ads " + body.action + ": " + why;
-                } else if constexpr (std::is_same_v<B, Screenshot>) {
-                    problem = "screenshot: no renderer in a headless run";
+                    if (auto* r = run.held.get(); r && !engine::ui::PointerUp(*r, &why))
+                        engine::Log::Warning("hold " + hold->key + ": released early: " + why);
+                    run.held = nullptr;
+                    done = true;
                 }
-            },
-            c.body);
-        if (!problem.empty()) return fail(Why(c, problem));
-        if (done) {
-            if (std::holds_alternative<Quit>(c.body)) return 0;
+            } else if (auto* stick = std::get_if<Joystick>(&c->body)) {
+                if (now - run.startedAt >= stick->seconds - engine::kWaitEpsilon) {
+                    w.Service<engine::VirtualInput>().SetJoystick(0, 0);
+                    done = true;
+                }
+            } else if (auto* until = std::get_if<WaitUntil>(&c->body)) {
+                if (run.matched) done = true;
+                else if (now - run.startedAt >= until->timeout - engine::kWaitEpsilon)
+                    return fail(Why(*c, "wait-until " + until->event + " timed out after " +
+                                            std::to_string(until->timeout) + " s"));
+            }
+        }
+        if (c && done) {
             run.lines.Reset();
             run.begun = false;
             ++run.index;
         }
+        if (run.index >= script.commands.size() && limit < 0 && !script.commands.empty()) return 0;
     }
 }
 
