@@ -135,6 +135,10 @@ struct Running {
     engine::Ref<engine::ui::PointerReceiver> held;  // the receiver a `hold` presses
 };
 
+engine::ui::PointerReceiver* ReceiverOf(engine::ui::Button& button) {
+    return button.gameObject().GetComponent<engine::ui::PointerReceiver>();
+}
+
 std::string Why(const Command& c, const std::string& what) {
     return "line " + std::to_string(c.line) + ": " + what;
 }
@@ -198,7 +202,7 @@ int GameSession::Run(const Script& script, std::string* error) {
                         // pointer presses on its object.
                         auto found = engine::ui::FindButtonByKey(body.key);
                         std::string why;
-                        auto* receiver = found ? found.widget->gameObject().GetComponent<engine::ui::PointerReceiver>() : nullptr;
+                        auto* receiver = found ? ReceiverOf(*found.widget) : nullptr;
                         if (!found) problem = "hold " + body.key + ": " + found.whyNot;
                         else if (!receiver) problem = "hold " + body.key + ": the button takes no press and hold";
                         else if (!engine::ui::PointerDown(*receiver, {}, &why)) problem = "hold " + body.key + ": " + why;
