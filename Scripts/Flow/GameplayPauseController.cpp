@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/trace/Trace.h"
 #include "engine/ui/Label.h"
 
 namespace game {
@@ -35,6 +36,12 @@ void GameplayPauseController::OnPaused(bool showPopup) {
     }
     engine::Time::setTimeScale(0.f);
     engine::World::Current().Service<engine::AudioService>().PauseAll();
+    TracePaused();
+}
+
+void GameplayPauseController::TracePaused() const {
+    engine::World::Current().Service<engine::Trace>().Emit(
+        "state", {{"component", "GameplayPauseController"}, {"field", "paused"}, {"value", paused}});
 }
 
 void GameplayPauseController::OnContinue() { OnExitPause(true); }
@@ -45,6 +52,7 @@ void GameplayPauseController::OnExitPause(bool hidePopup) {
     if (hidePopup)
         if (auto* w = window.get()) w->SetActive(false);
     engine::World::Current().Service<engine::AudioService>().ResumeAll();
+    TracePaused();
 }
 
 void GameplayPauseController::BackToMenu() { OnExitPause(true); }

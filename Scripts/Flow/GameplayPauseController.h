@@ -34,6 +34,9 @@ public:
     // Time scale 1, sounds resumed; with `hidePopup` the window closes.
     void OnExitPause(bool hidePopup);
     void BackToMenu();
+
+private:
+    void TracePaused() const;
 };
 
 }  // namespace game

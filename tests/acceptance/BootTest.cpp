@@ -85,6 +85,35 @@ TEST(Acceptance, ACommandThatCannotBeCarriedOutEndsTheRunWithItsLine) {
     fs::remove_all(dir);
 }
 
+TEST(Acceptance, MenuToALevelAndBackThroughThePlayWindowAgeGateAndPause) {
+    ProcessRun run = RunNivalor("--script " + Script("menu_to_level_and_back.txt"));
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    std::vector<int> scenes;
+    std::vector<std::string> story;  // the moments a player notices, in order
+    for (const auto& l : run.trace) {
+        const std::string ev = l["ev"];
+        if (ev == "scene_loaded") {
+            scenes.push_back(l["index"]);
+            story.push_back("scene " + std::to_string(l["index"].get<int>()));
+        } else if (ev == "pref" && l["key"] == "Age") {
+            story.push_back("age " + l["value"].get<std::string>());
+        } else if (ev == "analytics" && (l["name"] == "Screen_Gameplay" || l["name"] == "StartGame" || l["name"] == "LeaveGame")) {
+            std::string name = l["name"];
+            if (l["params"].contains("GameMode")) name += " " + l["params"]["GameMode"].get<std::string>();
+            story.push_back(name);
+        } else if (ev == "state" && l["field"] == "paused") {
+            story.push_back(l["value"].get<bool>() ? "paused" : "resumed");
+        } else if (ev == "fade" && l["dir"] == "out") {
+            story.push_back("fade out " + std::to_string(l["scene"].get<int>()));
+        }
+    }
+    EXPECT_EQ(scenes, (std::vector<int>{0, 1, 2, 3, 2}));
+    const std::vector<std::string> expected = {
+        "scene 0",  "fade out 1",     "scene 1",  "scene 2", "age 18", "Screen_Gameplay", "fade out 3", "scene 3",
+        "StartGame NORMAL", "paused", "resumed", "LeaveGame NORMAL", "fade out 2", "scene 2"};
+    EXPECT_EQ(story, expected);
+}
+
 TEST(Acceptance, CheckScenesPassesOnTheShippedScenes) {
     std::string cmd = std::string(NIVALOR_BINARY) + " --check-scenes >/dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
