@@ -1,0 +1,45 @@
+#include "Code/Data/Cloud/Hooks/CloudEraseHooks.h"
+
+#include <exception>
+
+#include "Code/Data/Local/Eraser/ILocalDataEraser.h"
+#include "Code/Data/Local/Saver/ILocalDataSaver.h"
+#include "engine/core/Log.h"
+
+namespace liveops {
+
+NIVALOR_REGISTER_COMPONENT(OnEraseCloudDataConsequence)
+NIVALOR_REGISTER_COMPONENT(DisableCloudSaverOnEraseCloudDataConsequence)
+NIVALOR_REGISTER_COMPONENT(EraseLocalAndCloudData)
+
+void OnEraseCloudDataConsequence::Awake() {
+    if (cloudEraser)
+        subscription_ = cloudEraser->OnCloudDataEraseSuccessEvent().Subscribe([this] { DoOnEraseCloudData(); });
+}
+
+void EraseLocalAndCloudData::Describe(engine::TypeDescriber<EraseLocalAndCloudData>& f) {
+    f.inject("cloudEraser", &EraseLocalAndCloudData::cloudEraser, engine::InjectMode::Required);
+    f.inject("localDataEraser", &EraseLocalAndCloudData::localDataEraser, engine::InjectMode::Required);
+    f.inject("cloudStorageManager", &EraseLocalAndCloudData::cloudStorageManager, engine::InjectMode::Required);
+    f.inject("cloudSaver", &EraseLocalAndCloudData::cloudSaver, engine::InjectMode::Optional);
+    f.inject("localDataSaver", &EraseLocalAndCloudData::localDataSaver, engine::InjectMode::Optional);
+    f.method("Erase", &EraseLocalAndCloudData::Erase);
+}
+
+void EraseLocalAndCloudData::Erase() { (void)EraseAsync(); }
+
+engine::Task<void> EraseLocalAndCloudData::EraseAsync() {
+    co_await engine::BindOwner(*this);
+    if (cloudEraser && cloudStorageManager) {
+        // A cloud erase that fails, in any way, still lets the local erase run.
+        try {
+            (void)co_await cloudEraser->EraseData(cloudStorageManager->ID());
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("Cloud erase failed: ") + e.what());
+        }
+    }
+    if (localDataEraser) (void)localDataEraser->EraseLocalData();
+    engine::Log::Debug(kErasedLine);
+}
+
+}  // namespace liveops
