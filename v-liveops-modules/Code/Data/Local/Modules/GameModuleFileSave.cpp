@@ -1,4 +1,4 @@
-#include "Code/Utils/Modules/GameModuleFileSave.h"
+#include "Code/Data/Local/Modules/GameModuleFileSave.h"
 
 #include "engine/di/Container.h"
 

@@ -9,7 +9,7 @@
 #include "Code/Data/Local/IO/Reader/Json/LocalDataReaderJSON.h"
 #include "Code/Data/Local/IO/Remover/Dummy/LocalDataRemoverDummy.h"
 #include "Code/Data/Local/IO/Writer/Json/LocalDataWriterJson.h"
-#include "Code/Utils/Modules/GameModuleFileSave.h"
+#include "Code/Data/Local/Modules/GameModuleFileSave.h"
 #include "engine/di/ProjectContext.h"
 #include "support/WorldFixture.h"
 
