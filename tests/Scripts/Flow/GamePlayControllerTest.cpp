@@ -15,6 +15,7 @@
 #include "World/MikeGunBehaviour.h"
 #include "World/PuzleItemBehaviour.h"
 #include "World/PuzlesManager.h"
+#include "World/UseAnimationAction.h"
 #include "v-liveops-modules/Code/Monetization/Ads/Displayer/IAdsRVDisplayer.h"
 #include "engine/anim/TimelinePlayer.h"
 #include "engine/async/TaskCompletionSource.h"
@@ -384,6 +385,28 @@ TEST_F(Level, RewardArrivingAfterTheLevelUnloadedIsDropped) {
     ads.pending.back().SetResult(true);
     run.Frames(2);
     EXPECT_EQ(target.completes, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Level, AnimatedActionWithoutItsClipOrPointsStillEndsAndFreesThePlayer) {
+    auto& player = MakePlayer();
+    GoTo(4);
+    ASSERT_TRUE(level().controller);
+    auto& prop = run.world().CreateGameObject("Lever").AddComponent<game::UseAnimationAction>();
+    game::AnimationActionData data;  // no start, end or parent, and a clip the camera lacks
+    data.actionAnimation = "no_such_clip";
+    level().OnDoAnimationAction(prop, data);
+    EXPECT_FALSE(player.canMove);
+    run.Seconds(1);
+    EXPECT_FALSE(level().IsRoutineRunning("AnimationAction"));
+    EXPECT_TRUE(player.canMove);
+    int errors = 0;
+    for (auto& l : run.Lines("log"))
+        if (l["level"] == "error" && l["text"].get<std::string>().rfind("Animated action", 0) == 0) ++errors;
+    EXPECT_EQ(errors, 3);  // the start point, the clip and the end point
 }
 
 }  // namespace
