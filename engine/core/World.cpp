@@ -388,20 +388,26 @@ void World::FinishDestroy(GameObject& root) {
     std::erase_if(fixedUpdateList_, dyingComponent);
     std::erase_if(startQueue_, dyingComponent);
     std::erase_if(pendingBuild_, [](GameObject* g) { return g->dying_; });
+    std::erase_if(destroyObjects_, [](GameObject* g) { return g->dying_; });
+    std::erase_if(destroyComponents_, dyingComponent);
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->dying_; });
 }
 
 void World::RunDestroyQueue() {
     for (int round = 0; round < kMaxDestroyRounds && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++round) {
-        auto components = std::move(destroyComponents_);
+        // Handles, not pointers: a callback run below may destroy a queued object at once.
+        std::vector<Ref<Component>> components(destroyComponents_.begin(), destroyComponents_.end());
+        std::vector<Ref<GameObject>> objects(destroyObjects_.begin(), destroyObjects_.end());
         destroyComponents_.clear();
-        for (Component* c : components)
-            if (!c->gameObject_->destroyRequested_) FinishDestroy(*c, true);
-        auto objects = std::move(destroyObjects_);
         destroyObjects_.clear();
+        for (auto& ref : components)
+            if (Component* c = ref.get(); c && !c->gameObject_->destroyRequested_) FinishDestroy(*c, true);
         // A child queued before its parent goes with the parent.
-        for (GameObject* g : objects) g->queuedForDestroy_ = true;
-        for (GameObject* g : objects) {
+        for (auto& ref : objects)
+            if (GameObject* g = ref.get()) g->queuedForDestroy_ = true;
+        for (auto& ref : objects) {
+            GameObject* g = ref.get();
+            if (!g) continue;
             bool ancestorQueued = false;
             for (Transform* p = g->transform_.parent_; p; p = p->parent_)
                 if (p->owner_->queuedForDestroy_) ancestorQueued = true;

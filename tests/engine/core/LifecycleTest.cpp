@@ -153,3 +153,35 @@ TEST_F(Lifecycle, InstanceOfAnUnloadedSceneReadsAsGone) {
 }
 
 }  // namespace
+
+namespace {
+
+class DestroysOther : public engine::Component {
+public:
+    engine::GameObject* victim = nullptr;
+    void OnDestroy() override {
+        if (victim) engine::World::Current().DestroyImmediate(*victim);
+    }
+};
+
+TEST_F(Lifecycle, QueuedObjectsFreedEarlierInTheSameFrameAreSkipped) {
+    // A child queued for destruction, then its parent destroyed at once.
+    auto& parent = world.CreateGameObject("parent");
+    auto& child = world.CreateGameObject("child");
+    child.transform().SetParent(&parent.transform());
+    Add(child, "child");
+    engine::Destroy(child);
+    world.DestroyImmediate(parent);
+    // An object whose OnDestroy destroys another queued object at once.
+    auto& a = world.CreateGameObject("a");
+    auto& b = world.CreateGameObject("b");
+    a.AddComponent<DestroysOther>().victim = &b;
+    engine::Destroy(a);
+    engine::Destroy(b);
+    Frames(2);
+    EXPECT_EQ(world.FindObject("a"), nullptr);
+    EXPECT_EQ(world.FindObject("b"), nullptr);
+    EXPECT_EQ(log.back(), "child:OnDestroy");
+}
+
+}  // namespace
