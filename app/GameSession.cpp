@@ -74,6 +74,7 @@ bool GameSession::Boot(const Script& script, std::string* error) {
     engine::Trace& trace = w.Service<engine::Trace>();
     if (!options_.traceFile.empty() && !trace.Open(options_.traceFile))
         return fail("cannot write the trace file " + options_.traceFile);
+    trace.SetCapture(options_.captureTrace);
     trace.Start(options_.seed, options_.dt, NIVALOR_VERSION);
     engine::Log::SetEcho(options_.echoLog);
     impl_->logSink = std::make_unique<engine::LogSink>(trace);
@@ -269,7 +270,9 @@ int RunHeadless(const RunOptions& options, const std::string& scriptFile) {
             return 1;
         }
     }
-    GameSession session(options);
+    RunOptions runOptions = options;
+    runOptions.captureTrace = false;  // a long run keeps only its trace file
+    GameSession session(runOptions);
     std::string error;
     if (!session.Boot(script, &error)) {
         std::fprintf(stderr, "nivalor: %s\n", error.c_str());

@@ -26,6 +26,7 @@ struct RunOptions {
     std::optional<double> forSeconds;  // stop after this much unscaled time
     bool echoLog = true;               // echo log lines to standard error
     int firstScene = 0;                // a development start may begin in a later scene
+    bool captureTrace = true;          // keep every trace line in memory (tests read them)
 };
 
 class GameSession {
