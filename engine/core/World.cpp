@@ -79,12 +79,12 @@ void World::Step() {
     RunHooks(Phase::Input);
     RunStartPass();
     RunFixedSteps();
-    RunUpdates(updateList_, 0);
+    RunUpdates<0>(updateList_);
     RunHooks(Phase::MainThreadQueue);
     routines_->Run();
     delayedCalls_->Run();
     RunHooks(Phase::Animation);
-    RunUpdates(lateUpdateList_, 1);
+    RunUpdates<1>(lateUpdateList_);
     RunHooks(Phase::Tweens);
     RunDestroyQueue();
     RunSceneSwitch();
@@ -121,31 +121,28 @@ void World::RunFixedSteps() {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         inFixedStep_ = true;
-        RunUpdates(fixedUpdateList_, 2);
+        RunUpdates<2>(fixedUpdateList_);
         RunHooks(Phase::Physics);
         inFixedStep_ = false;
     }
 }
 
-void World::RunUpdates(std::vector<Component*>& list, int which) {
+template <int Which>
+void World::RunUpdates(std::vector<Component*>& list) {
     const size_t n = list.size();
     bool dropped = false;
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c || !c->activeAndEnabled_ || c->destroyRequested_) continue;
-        switch (which) {
-            case 0:
-                c->Update();
-                if (c->skipUpdate_) list[i] = nullptr, dropped = true;
-                break;
-            case 1:
-                c->LateUpdate();
-                if (c->skipLateUpdate_) list[i] = nullptr, dropped = true;
-                break;
-            default:
-                c->FixedUpdate();
-                if (c->skipFixedUpdate_) list[i] = nullptr, dropped = true;
-                break;
+        if constexpr (Which == 0) {
+            c->Update();
+            if (c->skipUpdate_) list[i] = nullptr, dropped = true;
+        } else if constexpr (Which == 1) {
+            c->LateUpdate();
+            if (c->skipLateUpdate_) list[i] = nullptr, dropped = true;
+        } else {
+            c->FixedUpdate();
+            if (c->skipFixedUpdate_) list[i] = nullptr, dropped = true;
         }
     }
     if (dropped) std::erase(list, nullptr);

@@ -168,7 +168,8 @@ private:
 
     void RunStartPass();
     void RunFixedSteps();
-    void RunUpdates(std::vector<Component*>& list, int which);
+    template <int Which>
+    void RunUpdates(std::vector<Component*>& list);
     void RunHooks(Phase phase);
     void RunDestroyQueue();
     void RunSceneSwitch();
