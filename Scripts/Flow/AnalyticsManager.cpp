@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "Flow/GameManager.h"
+#include "engine/core/Instance.h"
 #include "engine/analytics/EngineAnalytics.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -18,12 +19,12 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 void AnalyticsManager::Awake() {
-    instance = this;
+    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
     engine::DontDestroyOnLoad(gameObject());
 }
 
 void AnalyticsManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    engine::ClearInstance(instance, *this);
 }
 
 void AnalyticsManager::Send(const std::string& name, bool withGameMode, std::string_view puzzle) {

@@ -3,6 +3,7 @@
 #include "v-liveops-modules/Code/Data/Cloud/Analytics/ICloudAnalytics.h"
 #include "Flow/AgePopup.h"
 #include "Flow/GameManager.h"
+#include "engine/core/Instance.h"
 #include "engine/app/Application.h"
 #include "engine/core/Time.h"
 #include "engine/data/PlayerPrefs.h"
@@ -17,12 +18,12 @@ void FirstMenuController::Describe(engine::TypeDescriber<FirstMenuController>& f
 }
 
 void FirstMenuController::Awake() {
-    instance = this;
+    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
     MenuStart();
 }
 
 void FirstMenuController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    engine::ClearInstance(instance, *this);
 }
 
 engine::Task<void> FirstMenuController::MenuStart() {

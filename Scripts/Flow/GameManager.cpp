@@ -12,6 +12,7 @@
 #include "World/PuzlesManager.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioService.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/PlayerPrefs.h"
@@ -47,11 +48,7 @@ void GameManager::Describe(engine::TypeDescriber<GameManager>& f) {
 
 void GameManager::Awake() {
     // Kept across loads: a second copy would hold a second, diverging run.
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!engine::RegisterInstance(instance, *this, engine::InstancePolicy::KeepFirst)) return;
     engine::DontDestroyOnLoad(gameObject());
     if (logEnabled) engine::Log::Debug("Game Manager inicializado!");
     Initialize();
@@ -60,7 +57,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    engine::ClearInstance(instance, *this);
 }
 
 // ---- Settings --------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "Flow/SelectMapWindowController.h"
 
 #include "Flow/GameManager.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -16,12 +17,12 @@ void SelectMapWindowController::Describe(engine::TypeDescriber<SelectMapWindowCo
 }
 
 void SelectMapWindowController::Awake() {
-    instance = this;
+    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
     if (mapDataItems.empty()) engine::Log::Error("No hay items en la lista de mapas...");
 }
 
 void SelectMapWindowController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    engine::ClearInstance(instance, *this);
 }
 
 const MapData* SelectMapWindowController::GetMapData(int sceneNumber) const {

@@ -4,6 +4,7 @@
 #include "Flow/GameManager.h"
 #include "Flow/GamePlayController.h"
 #include "Flow/SelectMapWindowController.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/i18n/Localization.h"
@@ -43,11 +44,7 @@ void TransitionManager::DebugLog(const std::string& text) const {
 void TransitionManager::Awake() {
     // The overlay is kept across loads; a second copy (scene 0 loaded again) would run
     // every fade twice, so the first one stays and the newer copy goes.
-    if (instance && instance.get() != this) {
-        engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
+    if (!engine::RegisterInstance(instance, *this, engine::InstancePolicy::KeepFirst)) return;
     mCanvas = GetComponent<engine::ui::Canvas>();
     if (mCanvas) mCanvas->SetEnabled(false);
     engine::DontDestroyOnLoad(gameObject());
@@ -67,7 +64,7 @@ void TransitionManager::OnEnable() {
 void TransitionManager::OnDisable() { sceneLoadedSubscription_.Reset(); }
 
 void TransitionManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    engine::ClearInstance(instance, *this);
 }
 
 SceneType TransitionManager::GetSceneType(int id) {

@@ -185,3 +185,44 @@ TEST_F(Lifecycle, QueuedObjectsFreedEarlierInTheSameFrameAreSkipped) {
 }
 
 }  // namespace
+
+#include "engine/core/Instance.h"
+
+namespace {
+
+template <engine::InstancePolicy P>
+class Single : public engine::Component {
+public:
+    static inline engine::Ref<Single> instance;
+    bool registered = false;
+    void Awake() override { registered = engine::RegisterInstance(instance, *this, P); }
+    void OnDestroy() override { engine::ClearInstance(instance, *this); }
+};
+
+TEST_F(Lifecycle, InstancePoliciesDecideWhatANewerCopyDoes) {
+    using engine::InstancePolicy;
+    auto& firstLatest = world.CreateGameObject("a").AddComponent<Single<InstancePolicy::LatestWins>>();
+    auto& secondLatest = world.CreateGameObject("b").AddComponent<Single<InstancePolicy::LatestWins>>();
+    EXPECT_EQ(Single<InstancePolicy::LatestWins>::instance.get(), &secondLatest);
+    auto& firstKept = world.CreateGameObject("c").AddComponent<Single<InstancePolicy::KeepFirst>>();
+    auto& secondKept = world.CreateGameObject("d").AddComponent<Single<InstancePolicy::KeepFirst>>();
+    EXPECT_FALSE(secondKept.registered);
+    auto& older = world.CreateGameObject("e").AddComponent<Single<InstancePolicy::NewerDestroysOlder>>();
+    auto& newer = world.CreateGameObject("f").AddComponent<Single<InstancePolicy::NewerDestroysOlder>>();
+    Frames(1);
+    EXPECT_EQ(world.FindObject("a"), &firstLatest.gameObject());  // older copies stay
+    EXPECT_EQ(Single<InstancePolicy::KeepFirst>::instance.get(), &firstKept);
+    EXPECT_EQ(world.FindObject("d"), nullptr);
+    EXPECT_EQ(Single<InstancePolicy::NewerDestroysOlder>::instance.get(), &newer);
+    EXPECT_EQ(world.FindObject("e"), nullptr);
+    (void)older;
+    // Destroying the instance clears the slot; destroying another copy does not.
+    engine::Destroy(firstLatest.gameObject());
+    Frames(1);
+    EXPECT_EQ(Single<InstancePolicy::LatestWins>::instance.get(), &secondLatest);
+    engine::Destroy(secondLatest.gameObject());
+    Frames(1);
+    EXPECT_FALSE(Single<InstancePolicy::LatestWins>::instance);
+}
+
+}  // namespace
