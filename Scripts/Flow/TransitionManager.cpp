@@ -1,5 +1,7 @@
 #include "Flow/TransitionManager.h"
 
+#include <sstream>
+
 #include "Flow/CutSceneBetweenScenesBehaviour.h"
 #include "Flow/GameManager.h"
 #include "Flow/GamePlayController.h"
@@ -20,6 +22,12 @@ namespace game {
 using engine::Tween;
 
 namespace {
+// Seconds as the log lines show them: 8, 0.5, 0.05.
+std::string Seconds(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
 std::string Translate(const std::string& term) { return engine::Localization::Current().GetTranslation(term); }
 void Show(engine::ui::Label* label, bool shown) {
     if (label) label->gameObject().SetActive(shown);
@@ -78,7 +86,7 @@ SceneType TransitionManager::GetSceneType(int id) {
 // ---- Fade out ------------------------------------------------------------------------
 
 void TransitionManager::FadeOut(int sceneIndex, float duration) {
-    DebugLog("FadeOut to scene " + std::to_string(sceneIndex) + " in " + std::to_string(duration) + "s");
+    DebugLog("FadeOut to scene " + std::to_string(sceneIndex) + " in " + Seconds(duration) + "s");
     targetScene = sceneIndex;
     PrepareFadeOut();
     TraceFade("out", sceneIndex, duration);
@@ -188,7 +196,7 @@ void TransitionManager::FadeOutFinished() {
 void TransitionManager::LoadNow(int scene) { engine::World::Current().LoadScene(scene); }
 
 engine::Routine TransitionManager::LoadSceneWithDelay(int scene, float delay) {
-    DebugLog("Load scene " + std::to_string(scene) + " after " + std::to_string(delay) + "s of delay");
+    DebugLog("Load scene " + std::to_string(scene) + " after " + Seconds(delay) + "s of delay");
     co_await engine::WaitForSeconds(delay);
     DebugLog("Load scene " + std::to_string(scene) + " delayed");
     LoadNow(scene);
@@ -229,7 +237,7 @@ void TransitionManager::OnLevelFinishedLoading(const engine::SceneHandle& scene)
 // ---- Fade in -------------------------------------------------------------------------
 
 void TransitionManager::FadeIn(float duration) {
-    DebugLog("FadeIn in " + std::to_string(duration) + "s");
+    DebugLog("FadeIn in " + Seconds(duration) + "s");
     PrepareFadeIn();
     TraceFade("in", currentLoadedScene.buildIndex, duration);
     if (fadeContent) Tween::Alpha(*fadeContent, 0.f, duration);
