@@ -307,13 +307,13 @@ int GameManager::GetCutSceneBySomeCriteria(int /*previousScene*/, int targetScen
     BetweenCutScene* chosen = nullptr;
     if (auto* c = find(0); points >= 1 && c && !c->completed) {
         chosen = c;
-        engine::Log::Debug("Load cutscene 1");
+        if (logEnabled) engine::Log::Debug("Load cutscene 1");
     } else if (auto* c1 = find(1); points >= 3 && c1 && !c1->completed) {
         chosen = c1;
-        engine::Log::Debug("Load cutscene 2");
+        if (logEnabled) engine::Log::Debug("Load cutscene 2");
     } else if (auto* c2 = find(2); points >= 5 && c2 && !c2->completed) {
         chosen = c2;
-        engine::Log::Debug("Load cutscene 3");
+        if (logEnabled) engine::Log::Debug("Load cutscene 3");
     }
     if (!chosen) return -1;
     chosen->loadSceneAfterCutscene = GetScene(targetScene);
@@ -348,7 +348,7 @@ void GameManager::OnPlayerCatched() {
     if (playerCatched) return;
     playerCatched = true;
     if (CurrentScene() != GameScene::BARRIO) {
-        engine::Log::Debug("A life used!");
+        if (logEnabled) engine::Log::Debug("A life used!");
         ++usedLifesAmount;
         if (auto* analytics = AnalyticsManager::instance.get()) analytics->OnDayOver();
     }

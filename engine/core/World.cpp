@@ -43,7 +43,7 @@ Random& World::random(std::string_view purpose) {
 }
 
 int World::AddPhaseHook(Phase phase, std::function<void()> hook) {
-    hooks_.push_back(Hook{nextHookId_, phase, std::move(hook)});
+    hooks_.push_back(Hook{nextHookId_, phase, std::make_shared<std::function<void()>>(std::move(hook))});
     return nextHookId_++;
 }
 
@@ -58,8 +58,8 @@ void World::RemovePhaseHook(int id) {
 void World::RunHooks(Phase phase) {
     for (size_t i = 0; i < hooks_.size(); ++i)
         if (hooks_[i].phase == phase && hooks_[i].fn) {
-            auto fn = hooks_[i].fn;  // a hook may add hooks
-            fn();
+            auto fn = hooks_[i].fn;  // a hook may add hooks, which moves the list
+            (*fn)();
         }
 }
 
@@ -120,10 +120,8 @@ void World::RunFixedSteps() {
     while (fixedAccumulator_ >= time_.fixedDeltaTime - kWaitEpsilon) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
-        inFixedStep_ = true;
         RunUpdates<2>(fixedUpdateList_);
         RunHooks(Phase::Physics);
-        inFixedStep_ = false;
     }
 }
 

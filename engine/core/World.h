@@ -187,7 +187,6 @@ private:
     TimeState time_;
     World* previous_ = nullptr;
     uint64_t nextId_ = 1;
-    bool inFixedStep_ = false;
     bool stepped_ = false;
     double fixedAccumulator_ = 0;
 
@@ -212,7 +211,7 @@ private:
     struct Hook {
         int id;
         Phase phase;
-        std::function<void()> fn;
+        std::shared_ptr<std::function<void()>> fn;  // shared: the frame holds it while it runs
     };
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;

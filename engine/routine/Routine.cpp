@@ -38,7 +38,7 @@ bool Routine::ChildAwaiter::await_suspend(Routine::Handle parent) {
     done = h.promise().done;
     detail::PrepareWait(parent.promise().wait, WaitCondition::Kind::Child);
     parent.promise().wait.childDone = done;
-    World::Current().routines().StartChild(h, done);
+    World::Current().routines().StartChild(h);
     // The child may have finished at once; the parent still resumes at the next pass.
     return true;
 }
@@ -64,7 +64,7 @@ void RoutineRunner::Start(Component& owner, std::string name, Routine routine) {
     Resume(*e);
 }
 
-void RoutineRunner::StartChild(Routine::Handle h, std::shared_ptr<bool> /*done*/) {
+void RoutineRunner::StartChild(Routine::Handle h) {
     if (!running_) {
         h.destroy();
         return;

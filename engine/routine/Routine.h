@@ -44,7 +44,6 @@ public:
     struct promise_type {
         WaitCondition wait;
         std::shared_ptr<bool> done = std::make_shared<bool>(false);
-        std::coroutine_handle<> continuation;  // unused; children are scheduled as entries
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -81,7 +80,6 @@ private:
 
 // ---- Awaitables -------------------------------------------------------------------
 namespace detail {
-WaitCondition& CurrentWait(std::coroutine_handle<> h);
 void PrepareWait(WaitCondition& w, WaitCondition::Kind kind);
 }  // namespace detail
 
@@ -123,7 +121,7 @@ public:
 
     void Start(Component& owner, std::string name, Routine routine);
     // Schedules `h` as a child of the routine currently running (same owner and name).
-    void StartChild(Routine::Handle h, std::shared_ptr<bool> done);
+    void StartChild(Routine::Handle h);
     void Stop(Component& owner, std::string_view name);
     void StopAll(Component& owner);
     bool IsRunning(const Component& owner, std::string_view name) const;

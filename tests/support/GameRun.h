@@ -54,9 +54,9 @@ public:
         return true;
     }
     // Lines of kind `ev` traced so far.
-    std::vector<nlohmann::ordered_json> Lines(std::string_view ev) const {
+    std::vector<nlohmann::ordered_json> Lines(std::string_view ev) {
         std::vector<nlohmann::ordered_json> out;
-        for (const auto& l : const_cast<GameRun*>(this)->trace().lines())
+        for (const auto& l : trace().lines())
             if (l["ev"] == ev) out.push_back(l);
         return out;
     }
