@@ -6,16 +6,11 @@
 namespace game {
 
 void PuzlesManager::Describe(engine::TypeDescriber<PuzlesManager>& f) {
-    (void)f;
+    f.instance(&PuzlesManager::instance, engine::InstancePolicy::LatestWins);
 }
 
 void PuzlesManager::Awake() {
-    instance = this;
     engine::DontDestroyOnLoad(gameObject());
-}
-
-void PuzlesManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 }  // namespace game

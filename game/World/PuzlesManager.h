@@ -22,7 +22,6 @@ public:
     static inline engine::Ref<PuzlesManager> instance;
     static void Describe(engine::TypeDescriber<PuzlesManager>& f);
     void Awake() override;
-    void OnDestroy() override;
     bool IsCompleted(PuzleName puzle) const { return completed_.count(puzle) > 0; }
     void MarkCompleted(PuzleName puzle) { completed_.insert(puzle); }
     void ResetData() { completed_.clear(); }
