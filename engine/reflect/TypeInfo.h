@@ -19,6 +19,10 @@
 #include "engine/reflect/Inject.h"
 
 namespace engine {
+enum class InstancePolicy;
+}
+
+namespace engine {
 
 class Component;
 class Object;
@@ -90,6 +94,16 @@ struct MethodInfo {
     std::string declaredIn;
 };
 
+// A static single-instance slot declared in Describe, with its policy.
+struct InstanceSlot {
+    InstancePolicy policy;
+    // Before Awake: false when this copy is refused (its object is being destroyed).
+    std::function<bool(Component&)> claim;
+    // Before OnDestroy: empties the slot if it holds this component.
+    std::function<void(Component&)> release;
+    std::string declaredIn;
+};
+
 class TypeInfo {
 public:
     TypeInfo(std::string name, std::string baseName, std::type_index type)
@@ -108,6 +122,7 @@ public:
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const std::vector<MethodInfo>& methods() const { return methods_; }
     const std::vector<InjectField>& injectFields() const { return injectFields_; }
+    const std::vector<InstanceSlot>& instanceSlots() const { return instanceSlots_; }
 
     const FieldInfo* FindField(std::string_view name) const;
     // The most derived method of that name.
@@ -120,6 +135,7 @@ public:
     void AddField(FieldInfo f);
     void AddMethod(MethodInfo m) { methods_.push_back(std::move(m)); }
     void AddInjectField(InjectField f) { injectFields_.push_back(std::move(f)); }
+    void AddInstanceSlot(InstanceSlot s) { instanceSlots_.push_back(std::move(s)); }
 
 private:
     std::string name_;
@@ -129,6 +145,7 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
     std::vector<InjectField> injectFields_;
+    std::vector<InstanceSlot> instanceSlots_;
 };
 
 // Process-wide: component types are facts of the program, not of a run.

@@ -8,16 +8,11 @@
 namespace game {
 
 void PlayerController::Describe(engine::TypeDescriber<PlayerController>& f) {
+    f.instance(&PlayerController::instance, engine::InstancePolicy::LatestWins);
     f.field("mainCam", &PlayerController::mainCam);
     f.field("childCam", &PlayerController::childCam);
     f.field("ragdoll", &PlayerController::ragdoll);
     f.field("distanceBetweenEyesAndFeet", &PlayerController::distanceBetweenEyesAndFeet);
-}
-
-void PlayerController::Awake() { instance = this; }
-
-void PlayerController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void PlayerController::OnUseCurrentItem() {

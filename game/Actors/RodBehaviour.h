@@ -16,10 +16,6 @@ class RodBehaviour : public engine::Component {
 public:
     static inline engine::Ref<RodBehaviour> instance;
     RodState state = RodState::PATROL;
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
     static void Describe(engine::TypeDescriber<RodBehaviour>& f);
 };
 

@@ -1,15 +1,15 @@
 #include "World/UseAnimationAction.h"
 
-#include "Flow/GamePlayController.h"
+#include "Flow/GameplayReport.h"
 
 namespace game {
 
 void UseAnimationAction::OnStartAnimation() {
-    if (auto* level = GamePlayController::instance.get()) level->OnStartAnimationAction(*this);
+    GameplayReport::OnStartAnimationAction(*this);
 }
 
 void UseAnimationAction::OnEndAnimation() {
-    if (auto* level = GamePlayController::instance.get()) level->OnEndAnimationAction(*this);
+    GameplayReport::OnEndAnimationAction(*this);
 }
 
 void UseAnimationAction::Describe(engine::TypeDescriber<UseAnimationAction>& f) {
