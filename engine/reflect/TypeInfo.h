@@ -50,6 +50,9 @@ struct ValueType {
 
     // Record: its field list, built on first use (so a record may contain a list of itself).
     const RecordInfo& (*record)() = nullptr;
+    // Record: its own check of a read value ("" when sound), from `static std::string
+    // Check(const R&)`; null for records without one.
+    std::string (*check)(const void* value) = nullptr;
 
     // References. refGet returns the referenced GameObject (object and transform
     // references) or Component (component references), or null. refSet stores `target`
@@ -76,6 +79,14 @@ struct RecordInfo {
     std::vector<FieldInfo> fields;
     const FieldInfo* FindField(std::string_view name) const;
 };
+
+// The verdict of a component check: empty `field` when the values are sound, else the
+// field at fault and what is wrong with it.
+struct CheckResult {
+    std::string field;
+    std::string message;
+};
+using ComponentCheck = std::function<CheckResult(const Component&)>;
 
 // The argument of a method called by name.
 using MethodArg = std::variant<int, float, std::string, bool>;
@@ -108,6 +119,12 @@ public:
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const std::vector<MethodInfo>& methods() const { return methods_; }
     const std::vector<InjectField>& injectFields() const { return injectFields_; }
+    // Checks of loaded values (base classes' first), run by scene loading and checking
+    // on the values a file gives, before any game code runs.
+    const std::vector<ComponentCheck>& checks() const { return checks_; }
+    // True when loading must read values into a scratch instance to check them (the type
+    // or one of its field types has a check).
+    bool hasValueChecks() const;
 
     const FieldInfo* FindField(std::string_view name) const;
     // The most derived method of that name.
@@ -120,6 +137,7 @@ public:
     void AddField(FieldInfo f);
     void AddMethod(MethodInfo m) { methods_.push_back(std::move(m)); }
     void AddInjectField(InjectField f) { injectFields_.push_back(std::move(f)); }
+    void AddCheck(ComponentCheck c) { checks_.push_back(std::move(c)); }
 
 private:
     std::string name_;
@@ -129,6 +147,7 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
     std::vector<InjectField> injectFields_;
+    std::vector<ComponentCheck> checks_;
 };
 
 // Process-wide: component types are facts of the program, not of a run.
