@@ -1,9 +1,13 @@
 #include "engine/ui/Layout.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Touch.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Widget.h"
@@ -68,6 +72,39 @@ UiRect RectOf(const GameObject& object, const CanvasSpace& space) {
     const Transform* parent = object.transform().parent();
     if (!parent || CoversCanvas(object)) return ChildRect(object, space.full(), space);
     return ChildRect(object, RectOf(parent->gameObject(), space), space);
+}
+
+namespace {
+
+void HitVisit(GameObject& object, const UiRect& parent, const CanvasSpace& space, bool root, Vec2 point,
+              Selectable*& found, UiRect& foundRect) {
+    if (!object.activeInHierarchy() || object.destroyRequested()) return;
+    if (!root && object.GetComponent<Canvas>()) return;  // hit-tested with its own canvas
+    const UiRect rect = root ? space.full() : ChildRect(object, parent, space);
+    if (auto* s = object.GetComponent<Selectable>(); s && rect.Contains(point) && CanTap(*s)) {
+        found = s;  // later in drawing order is on top
+        foundRect = rect;
+    }
+    for (Transform* child : object.transform().children())
+        HitVisit(child->gameObject(), rect, space, false, point, found, foundRect);
+}
+
+}  // namespace
+
+Selectable* SelectableAt(Vec2 point, const CanvasSpace& space, UiRect* rect) {
+    std::vector<Canvas*> canvases;
+    World::Current().VisitObjects(false, [&](GameObject& go) {
+        if (auto* c = go.GetComponent<Canvas>(); c && c->enabled() && !go.destroyRequested() && Canvas::ShownFor(go))
+            canvases.push_back(c);
+        return true;
+    });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    Selectable* found = nullptr;
+    UiRect foundRect;
+    for (Canvas* c : canvases) HitVisit(c->gameObject(), space.full(), space, true, point, found, foundRect);
+    if (rect && found) *rect = foundRect;
+    return found;
 }
 
 }  // namespace engine::ui

@@ -27,6 +27,7 @@ class GameObject;
 namespace engine::ui {
 
 class Widget;
+class Selectable;
 
 inline constexpr float kReferenceWidth = 1920.f;
 inline constexpr float kReferenceHeight = 1080.f;
@@ -57,5 +58,11 @@ UiRect ChildRect(const GameObject& object, const UiRect& parent, const CanvasSpa
 UiRect RectOf(const GameObject& object, const CanvasSpace& space);
 // The widget that sets `object`'s rectangle, or null.
 const Widget* RectWidget(const GameObject& object);
+
+// The selectable a finger at `point` (canvas units) would touch: the topmost one, in
+// drawing order (canvases by sorting order, then tree order), whose rectangle holds
+// the point and that a tap would reach (ui/Touch.h). Null when there is none. With
+// `rect`, also its rectangle.
+Selectable* SelectableAt(Vec2 point, const CanvasSpace& space, UiRect* rect = nullptr);
 
 }  // namespace engine::ui
