@@ -135,6 +135,17 @@ TEST_F(CloudAnalyticsTest, NothingIsCollectedWhileCollectionIsOff) {
     EXPECT_TRUE(JsonLines("analytics.jsonl").empty());
 }
 
+TEST_F(CloudAnalyticsTest, TheRecordedListKeepsTheLatestEventsAndCountsTheDropped) {
+    constexpr size_t kMax = liveops::CloudAnalyticsBase::kMaxLogEvents;
+    for (size_t i = 0; i < kMax + 3; ++i) analytics->LogEvent("E" + std::to_string(i));
+    ASSERT_EQ(analytics->logEvents.size(), kMax);
+    EXPECT_EQ(analytics->logEvents.front().eventName, "E3");  // the oldest went first
+    EXPECT_EQ(analytics->logEvents.back().eventName, "E" + std::to_string(kMax + 2));
+    EXPECT_EQ(analytics->droppedLogEvents, 3u);
+    EXPECT_TRUE(Logged("Analytics event list full: 1 oldest events dropped so far"));
+    EXPECT_EQ(JsonLines("analytics.jsonl").size(), kMax + 3);  // every event was still sent
+}
+
 TEST_F(CloudAnalyticsTest, AdOccurrencesBecomeThreeEventsEach) {
     FakeDisplayer iv, rv, aoa;
     FakeCallbacks callbacks;
