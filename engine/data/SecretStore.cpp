@@ -69,7 +69,15 @@ void SecretStore::EnsureLoaded() {
     if (loaded_) return;
     loaded_ = true;
     auto file = world_.Service<DataFolder>().File(kFileName);
-    file_ = file ? file->string() : std::string(kFileName);
+    if (!file) {
+        // A refused file (a link out of the data folder) is treated as unreadable: never
+        // read or written through, never replaced.
+        Log::Error("SecretStore: no usable secrets file; nothing is read or stored");
+        readFailed_ = true;
+        loaded_ = false;
+        return;
+    }
+    file_ = file->string();
 
     FileContents contents = ReadWholeFile(file_);
     readFailed_ = false;

@@ -146,6 +146,18 @@ TEST_F(CloudAnalyticsTest, TheRecordedListKeepsTheLatestEventsAndCountsTheDroppe
     EXPECT_EQ(JsonLines("analytics.jsonl").size(), kMax + 3);  // every event was still sent
 }
 
+// The backend's folder in the data folder, planted as a link to elsewhere: refused, and
+// nothing is written there.
+TEST_F(CloudAnalyticsTest, ACloudFolderLinkedOutOfTheDataFolderIsNotWrittenThrough) {
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_symlink(elsewhere, dir / "data" / "cloud");
+    backend().settings.root.clear();  // the backend's own folder inside the data folder
+    analytics->LogEvent("Screen_Gameplay");
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_TRUE(Logged("cloud is a link that leads out of the data folder; refused"));
+}
+
 TEST_F(CloudAnalyticsTest, AdOccurrencesBecomeThreeEventsEach) {
     FakeDisplayer iv, rv, aoa;
     FakeCallbacks callbacks;
