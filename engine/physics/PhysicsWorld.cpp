@@ -51,6 +51,13 @@ btVector3 WorldNormal(const btCollisionObject* o, const btVector3& n, bool inWor
     return inWorld ? n : o->getWorldTransform().getBasis() * n;
 }
 
+// One collider met by a controller sweep.
+struct SweepHit {
+    int slot = kNoSlot;
+    float fraction = 1.f;
+    Vec3 point, normal;
+};
+
 // Which part of the scene a Bullet object stands for.
 enum class ObjKind : int { Collider = 0, Body = 1 };
 
@@ -144,10 +151,29 @@ struct PhysicsWorld::Impl {
     uint32_t matrix[32];  // bit j of matrix[i]: layers i and j interact
     std::set<PairKey> ignored;
 
-    std::vector<PairKey> triggersPrev, triggersNow, collisionsPrev, collisionsNow;
+    // Callback order: by (smaller object id, larger object id), then by collider ids.
+    static bool ContactOrder(const Contact& x, const Contact& y) {
+        const uint64_t xl = std::min(x.objA, x.objB), xh = std::max(x.objA, x.objB);
+        const uint64_t yl = std::min(y.objA, y.objB), yh = std::max(y.objA, y.objB);
+        if (xl != yl) return xl < yl;
+        if (xh != yh) return xh < yh;
+        return x.key < y.key;
+    }
+    struct Event {
+        int kind;  // 0 enter, 1 stay, 2 exit, 3 collision enter
+        Contact contact;
+    };
+
+    std::vector<PairKey> triggersPrev, triggersNow, collisionsPrev, collisionsNow;  // sorted
     std::vector<Contact> triggerContacts, collisionContacts;
+    std::vector<Event> events;
     std::vector<Ref<Component>> receivers;
     bool stepping = false;
+    // Buffers of the outermost CharacterController::Move (a hit callback may move again).
+    std::vector<SweepHit> moveTouched;
+    std::vector<Ref<Collider>> moveHits;
+    std::vector<Ref<Component>> moveReceivers;
+    int moveDepth = 0;
 
     explicit Impl(World& w);
     ~Impl();
@@ -651,15 +677,8 @@ void PhysicsWorld::Impl::CollectContacts() {
             break;  // one contact per pair and manifold is enough
         }
     }
-    auto order = [](const Contact& x, const Contact& y) {
-        const uint64_t xl = std::min(x.objA, x.objB), xh = std::max(x.objA, x.objB);
-        const uint64_t yl = std::min(y.objA, y.objB), yh = std::max(y.objA, y.objB);
-        if (xl != yl) return xl < yl;
-        if (xh != yh) return xh < yh;
-        return x.key < y.key;
-    };
     auto unique = [&](std::vector<Contact>& v) {
-        std::sort(v.begin(), v.end(), order);
+        std::sort(v.begin(), v.end(), ContactOrder);
         v.erase(std::unique(v.begin(), v.end(), [](const Contact& x, const Contact& y) { return x.key == y.key; }),
                 v.end());
     };
@@ -694,9 +713,9 @@ void PhysicsWorld::Impl::Deliver(int slotReceiver, int slotOther, int kind, cons
         col.relativeVelocity = velocityAt(rr) - velocityAt(ro);
         col.impactSpeed = col.relativeVelocity.magnitude();
     }
-    // Copy: a callback may add or remove components.
-    std::vector<Ref<Component>> list(receivers.begin(), receivers.end());
-    for (auto& ref : list) {
+    // Handles: a callback may add, remove or destroy components. Steps never nest, so
+    // the list is not touched by a callback.
+    for (auto& ref : receivers) {
         Component* c = ref.get();
         Collider* o = other.get();
         if (!c || !o || c->destroyRequested() || !c->awoken()) continue;
@@ -713,25 +732,17 @@ void PhysicsWorld::Impl::Deliver(int slotReceiver, int slotOther, int kind, cons
 void PhysicsWorld::Impl::Report() {
     // Triggers: enter / stay for pairs overlapping now, exit for pairs that were and are
     // not, when both sides are still in the scene (a removed collider dropped its pairs).
+    // The pair lists are kept sorted; every buffer is reused from step to step.
+    events.clear();
     triggersNow.clear();
-    for (const Contact& c : triggerContacts) triggersNow.push_back(c.key);
-    std::vector<PairKey> prevSorted = triggersPrev;
-    std::sort(prevSorted.begin(), prevSorted.end());
-    struct Event {
-        int kind;
-        Contact contact;
-    };
-    std::vector<Event> events;
     for (const Contact& c : triggerContacts) {
-        const bool was = std::binary_search(prevSorted.begin(), prevSorted.end(), c.key);
+        triggersNow.push_back(c.key);
+        const bool was = std::binary_search(triggersPrev.begin(), triggersPrev.end(), c.key);
         events.push_back({was ? 1 : 0, c});
     }
-    std::vector<PairKey> nowSorted = triggersNow;
-    std::sort(nowSorted.begin(), nowSorted.end());
-    std::vector<Contact> exits;
+    std::sort(triggersNow.begin(), triggersNow.end());
     for (const PairKey& k : triggersPrev) {
-        if (std::binary_search(nowSorted.begin(), nowSorted.end(), k)) continue;
-        // Both sides are present (removal drops pairs); find their slots.
+        if (std::binary_search(triggersNow.begin(), triggersNow.end(), k)) continue;
         Contact c{};
         c.key = k;
         c.slotA = c.slotB = kNoSlot;
@@ -746,33 +757,28 @@ void PhysicsWorld::Impl::Report() {
         c.objB = colliders[static_cast<size_t>(c.slotB)].c->gameObject().instanceId();
         events.push_back({2, c});
     }
-    auto order = [](const Event& x, const Event& y) {
-        const uint64_t xl = std::min(x.contact.objA, x.contact.objB), xh = std::max(x.contact.objA, x.contact.objB);
-        const uint64_t yl = std::min(y.contact.objA, y.contact.objB), yh = std::max(y.contact.objA, y.contact.objB);
-        if (xl != yl) return xl < yl;
-        if (xh != yh) return xh < yh;
-        return x.contact.key < y.contact.key;
-    };
-    std::stable_sort(events.begin(), events.end(), order);
-    triggersPrev = triggersNow;
+    std::stable_sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
+        return ContactOrder(x.contact, y.contact);
+    });
+    triggersPrev.swap(triggersNow);
 
     collisionsNow.clear();
-    for (const Contact& c : collisionContacts) collisionsNow.push_back(c.key);
-    std::vector<PairKey> prevCol = collisionsPrev;
-    std::sort(prevCol.begin(), prevCol.end());
-    for (const Contact& c : collisionContacts)
-        if (!std::binary_search(prevCol.begin(), prevCol.end(), c.key)) events.push_back({3, c});
-    collisionsPrev = collisionsNow;
+    for (const Contact& c : collisionContacts) {
+        collisionsNow.push_back(c.key);
+        if (!std::binary_search(collisionsPrev.begin(), collisionsPrev.end(), c.key)) events.push_back({3, c});
+    }
+    std::sort(collisionsNow.begin(), collisionsNow.end());
+    collisionsPrev.swap(collisionsNow);
 
     // Deliver: the side with the smaller object id first.
+    auto live = [&](int slot, uint64_t id) {
+        return slot >= 0 && colliders[static_cast<size_t>(slot)].c && colliders[static_cast<size_t>(slot)].id == id;
+    };
     for (const Event& e : events) {
         const Contact& c = e.contact;
         const bool aFirst = c.objA <= c.objB;
         const int first = aFirst ? c.slotA : c.slotB, second = aFirst ? c.slotB : c.slotA;
         const uint64_t firstId = aFirst ? c.key.a : c.key.b, secondId = aFirst ? c.key.b : c.key.a;
-        auto live = [&](int slot, uint64_t id) {
-            return slot >= 0 && colliders[static_cast<size_t>(slot)].c && colliders[static_cast<size_t>(slot)].id == id;
-        };
         if (!live(first, firstId) || !live(second, secondId)) continue;
         Deliver(first, second, e.kind, &c, aFirst);
         if (!live(first, firstId) || !live(second, secondId)) continue;
@@ -1165,16 +1171,6 @@ size_t PhysicsWorld::BoxCastAll(const BoxCastQuery& q, std::span<RayHit> out, st
 
 // ---- Character controller -------------------------------------------------------------
 
-namespace {
-
-struct SweepHit {
-    int slot = kNoSlot;
-    float fraction = 1.f;
-    Vec3 point, normal;
-};
-
-}  // namespace
-
 CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion, Vec3& moved) {
     Impl& m = *impl_;
     moved = {};
@@ -1200,7 +1196,19 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion
     Vec3 p = t.position() + offset;
     const Vec3 start = p;
 
-    std::vector<SweepHit> touched;
+    struct Depth {
+        int& d;
+        ~Depth() { --d; }
+    } depth{++m.moveDepth};
+    std::vector<SweepHit> ownTouched;
+    std::vector<Ref<Collider>> ownHits;
+    std::vector<Ref<Component>> ownReceivers;
+    const bool outermost = m.moveDepth == 1;
+    std::vector<SweepHit>& touched = outermost ? m.moveTouched : ownTouched;
+    std::vector<Ref<Collider>>& hitColliders = outermost ? m.moveHits : ownHits;
+    std::vector<Ref<Component>>& comps = outermost ? m.moveReceivers : ownReceivers;
+    touched.clear();
+    hitColliders.clear();
     auto touch = [&](const SweepHit& h) {
         for (SweepHit& x : touched)
             if (x.slot == h.slot) return;
@@ -1405,7 +1413,6 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion
     const float moveLength = motion.magnitude();
     const Vec3 moveDir = moveLength > 1e-8f ? motion * (1.f / moveLength) : Vec3{};
     Ref<CharacterController> alive(&cc);
-    std::vector<Ref<Collider>> hitColliders;
     for (const SweepHit& h : touched) hitColliders.emplace_back(m.colliders[static_cast<size_t>(h.slot)].c);
     for (size_t i = 0; i < touched.size(); ++i) {
         Collider* other = hitColliders[i].get();
@@ -1418,7 +1425,7 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion
         hit.normal = touched[i].normal;
         hit.moveDirection = moveDir;
         hit.moveLength = moveLength;
-        std::vector<Ref<Component>> comps;
+        comps.clear();
         for (auto& c : cc.gameObject().components()) comps.emplace_back(c.get());
         for (auto& ref : comps) {
             Component* c = ref.get();
