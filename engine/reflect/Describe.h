@@ -5,7 +5,9 @@
 //         NIVALOR_COMPONENT(DoorBehaviour, engine::Component)
 //     public:
 //         float noiseRadius = 4.f;
+//         static inline engine::Ref<DoorBehaviour> instance;
 //         static void Describe(engine::TypeDescriber<DoorBehaviour>& f) {
+//             f.instance(&DoorBehaviour::instance, engine::InstancePolicy::LatestWins);
 //             f.field("noiseRadius", &DoorBehaviour::noiseRadius);
 //             f.method("Open", &DoorBehaviour::Open);
 //         }
@@ -31,6 +33,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Enum.h"
@@ -232,6 +235,17 @@ public:
             std::string(name), std::type_index(typeid(I)), mode,
             [member](Component& c, void* instance) { static_cast<T&>(c).*member = static_cast<I*>(instance); },
             [member](const Component& c) { return static_cast<const T&>(c).*member != nullptr; }});
+    }
+
+    // The type's static single instance (`static inline engine::Ref<T> instance`) and
+    // what a newer copy does; see engine/core/Instance.h. Derived types inherit it.
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    void instance(Ref<C>* slot, InstancePolicy policy) {
+        info_.AddInstanceSlot(InstanceSlot{
+            policy,
+            [slot, policy](Component& c) { return RegisterInstance<C>(*slot, static_cast<T&>(c), policy); },
+            [slot](Component& c) { ClearInstance<C>(*slot, static_cast<T&>(c)); }, std::string(ownName())});
     }
 
     // A check of the values scene data gave (`fn(const T&)` returns CheckResult: an

@@ -19,6 +19,10 @@
 #include "engine/reflect/Inject.h"
 
 namespace engine {
+enum class InstancePolicy;
+}
+
+namespace engine {
 
 class Component;
 class Object;
@@ -101,6 +105,16 @@ struct MethodInfo {
     std::string declaredIn;
 };
 
+// A static single-instance slot declared in Describe, with its policy.
+struct InstanceSlot {
+    InstancePolicy policy;
+    // Before Awake: false when this copy is refused (its object is being destroyed).
+    std::function<bool(Component&)> claim;
+    // Before OnDestroy: empties the slot if it holds this component.
+    std::function<void(Component&)> release;
+    std::string declaredIn;
+};
+
 class TypeInfo {
 public:
     TypeInfo(std::string name, std::string baseName, std::type_index type)
@@ -119,6 +133,7 @@ public:
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const std::vector<MethodInfo>& methods() const { return methods_; }
     const std::vector<InjectField>& injectFields() const { return injectFields_; }
+    const std::vector<InstanceSlot>& instanceSlots() const { return instanceSlots_; }
     // Checks of loaded values (base classes' first), run by scene loading and checking
     // on the values a file gives, before any game code runs.
     const std::vector<ComponentCheck>& checks() const { return checks_; }
@@ -137,6 +152,7 @@ public:
     void AddField(FieldInfo f);
     void AddMethod(MethodInfo m) { methods_.push_back(std::move(m)); }
     void AddInjectField(InjectField f) { injectFields_.push_back(std::move(f)); }
+    void AddInstanceSlot(InstanceSlot s) { instanceSlots_.push_back(std::move(s)); }
     void AddCheck(ComponentCheck c) { checks_.push_back(std::move(c)); }
 
 private:
@@ -147,6 +163,7 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
     std::vector<InjectField> injectFields_;
+    std::vector<InstanceSlot> instanceSlots_;
     std::vector<ComponentCheck> checks_;
 };
 
