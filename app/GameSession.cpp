@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/analytics/EngineAnalytics.h"
@@ -39,6 +40,25 @@ std::string DefaultAssetsDir() {
     if (const char* env = std::getenv("NIVALOR_ASSETS_DIR"); env && *env) return env;
     return NIVALOR_ASSETS_DIR;
 }
+
+namespace {
+
+// `{"links": ["https://...", ...]}`: the addresses the game may open outside itself.
+void LoadAllowedLinks(engine::Application& app, const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    try {
+        std::ifstream in(file);
+        const auto doc = nlohmann::json::parse(in);
+        std::vector<std::string> links;
+        for (const auto& l : doc.at("links")) links.push_back(l.get<std::string>());
+        app.SetAllowedLinks(std::move(links));
+    } catch (const std::exception& e) {
+        engine::Log::Error(file.string() + ": " + e.what() + "; no link opens");
+    }
+}
+
+}  // namespace
 
 struct GameSession::Impl {
     std::unique_ptr<engine::World> world;
@@ -86,6 +106,7 @@ bool GameSession::Boot(const Script& script, std::string* error) {
     auto& app = w.Service<engine::Application>();
     app.SetVersion(NIVALOR_VERSION);
     app.SetHeadless(true);
+    LoadAllowedLinks(app, std::filesystem::path(assetsDir_) / "links.json");
     w.Service<engine::Localization>().SetAssetsFolder(assetsDir_);
     if (!w.Service<engine::AudioService>().LoadGroupsFromAssets(assetsDir_))
         engine::Log::Warning("no sound group data in " + assetsDir_);
@@ -190,6 +211,7 @@ int GameSession::Run(const Script& script, std::string* error) {
                         if (!found) problem = "slide " + body.object + ": " + found.whyNot;
                         else {
                             found.widget->SetValue(static_cast<float>(body.value));
+                            found.widget->Release();
                             done = true;
                         }
                     } else if constexpr (std::is_same_v<B, Ads>) {

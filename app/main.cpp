@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "engine/i18n/TermCheck.h"
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/SceneLoader.h"
 
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
     }
     const std::string assets = options.assetsDir.empty() ? app::DefaultAssetsDir() : options.assetsDir;
     if (checkScenes) {
-        int errors = engine::CheckScenes(assets);
+        int errors = engine::CheckScenes(assets) + engine::CheckTerms(assets);
         if (errors == 0) std::cout << "scenes ok\n";
         return errors == 0 ? 0 : 1;
     }
