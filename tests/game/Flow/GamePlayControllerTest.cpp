@@ -9,6 +9,7 @@
 #include "Actors/PlayerInteraction.h"
 #include "Flow/GameManager.h"
 #include "Flow/GamePlayController.h"
+#include "Flow/GameplayReport.h"
 #include "Flow/GameplayPauseController.h"
 #include "Flow/TransitionManager.h"
 #include "World/InteractableItem.h"
@@ -301,29 +302,29 @@ TEST_F(Level, ReadingTheMapWhileFollowedKeepsThePuzzleOpen) {
     auto& puzles = *game::PuzlesManager::instance;
     player.knowFollowedByEnemie = true;
     player.canMove = true;
-    level().OnMakePuzleAction(PuzleName::LEER_MAPA, true);
+    game::GameplayReport::OnMakePuzleAction(PuzleName::LEER_MAPA, true);
     EXPECT_FALSE(puzles.IsCompleted(PuzleName::LEER_MAPA));
     EXPECT_EQ(run.Lines("message").back()["term"], "message_rodnear");
     EXPECT_EQ(run.Lines("message").back()["seconds"], 8);
     EXPECT_TRUE(player.canMove);
 
     player.knowFollowedByEnemie = false;
-    level().OnMakePuzleAction(PuzleName::LEER_MAPA, true);
+    game::GameplayReport::OnMakePuzleAction(PuzleName::LEER_MAPA, true);
     EXPECT_TRUE(puzles.IsCompleted(PuzleName::LEER_MAPA));
     EXPECT_FALSE(player.canMove);  // the map window is open
 }
 
 TEST_F(Level, ReplayedPuzzleNeverConsumesTheCarriedItem) {
     auto& player = MakePlayer();
-    GoTo(5);
+    GoTo(7);  // the tree house is at the camping site
     auto& itemObject = run.world().CreateGameObject("Key");
     auto& item = itemObject.AddComponent<game::PuzleItemBehaviour>();
     player.currentItem = &item;
     player.carryingItem = true;
-    level().OnUsePuzleItem(PuzleName::ACCEDER_CASA_ARBOL, false);
+    game::GameplayReport::OnUsePuzleItem(PuzleName::ACCEDER_CASA_ARBOL, false);
     EXPECT_TRUE(player.carryingItem);
     EXPECT_FALSE(item.isUsed);
-    level().OnUsePuzleItem(PuzleName::ACCEDER_CASA_ARBOL, true);
+    game::GameplayReport::OnUsePuzleItem(PuzleName::ACCEDER_CASA_ARBOL, true);
     EXPECT_FALSE(player.carryingItem);
     EXPECT_TRUE(item.isUsed);
     EXPECT_TRUE(game::PuzlesManager::instance->IsCompleted(PuzleName::ACCEDER_CASA_ARBOL));
