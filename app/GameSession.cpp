@@ -20,6 +20,7 @@
 #include "engine/trace/LogSink.h"
 #include "engine/trace/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchScreenKeyboard.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Slider.h"
@@ -238,6 +239,9 @@ int GameSession::Run(const Script& script, std::string* error) {
                     } else if constexpr (std::is_same_v<B, Key>) {
                         w.Service<engine::VirtualInput>().PressKey(body.name);
                         done = true;
+                    } else if constexpr (std::is_same_v<B, Type>) {
+                        if (w.Service<engine::TouchScreenKeyboard>().TypeAndSubmit(body.text)) done = true;
+                        else problem = "type: no on-screen keyboard is open";
                     } else if constexpr (std::is_same_v<B, Screenshot>) {
                         problem = "screenshot: no renderer in a headless run";
                     }
