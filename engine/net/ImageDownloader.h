@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RuntimeTexture.h"
 
 namespace engine {
 

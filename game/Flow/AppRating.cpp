@@ -1,7 +1,6 @@
 #include "Flow/AppRating.h"
 
 #include "engine/app/Application.h"
-#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -12,14 +11,11 @@ engine::ReviewService& Reviews() { return engine::World::Current().Service<engin
 }  // namespace
 
 void AppRating::Describe(engine::TypeDescriber<AppRating>& f) {
+    f.instance(&AppRating::instance, engine::InstancePolicy::LatestWins);
     f.field("storeDetailsURL", &AppRating::storeDetailsURL);
     f.field("applicationId", &AppRating::applicationId);
     f.method("RateAndReview", &AppRating::RateAndReview);
 }
-
-void AppRating::Awake() { engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins); }
-
-void AppRating::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 void AppRating::Start() {
     // A failed preparation only logs: the store page opens for a player's request only.

@@ -21,8 +21,6 @@ public:
     std::string applicationId;
 
     static void Describe(engine::TypeDescriber<AppRating>& f);
-    void Awake() override;
-    void OnDestroy() override;
     void Start() override;
 
     void RateAndReview();

@@ -5,11 +5,11 @@
 #include "Flow/TransitionManager.h"
 #include "Flow/WindowTrace.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 
 namespace game {
 
 void CompleteGameWindowController::Describe(engine::TypeDescriber<CompleteGameWindowController>& f) {
+    f.instance(&CompleteGameWindowController::instance, engine::InstancePolicy::LatestWins);
     f.field("window", &CompleteGameWindowController::window);
     f.field("backButton", &CompleteGameWindowController::backButton);
     f.field("rateButton", &CompleteGameWindowController::rateButton);
@@ -17,12 +17,6 @@ void CompleteGameWindowController::Describe(engine::TypeDescriber<CompleteGameWi
     f.method("ShowWindow", &CompleteGameWindowController::ShowWindow);
     f.method("CloseWindow", &CompleteGameWindowController::CloseWindow);
 }
-
-void CompleteGameWindowController::Awake() {
-    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
-}
-
-void CompleteGameWindowController::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 void CompleteGameWindowController::ShowWindow() { SetWindowShown(window.get(), "CompleteGameWindow", true); }
 

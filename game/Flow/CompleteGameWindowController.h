@@ -20,8 +20,6 @@ public:
     engine::Ref<engine::GameObject> window, backButton, rateButton, sagaBanner;
 
     static void Describe(engine::TypeDescriber<CompleteGameWindowController>& f);
-    void Awake() override;
-    void OnDestroy() override;
 
     void ShowWindow();
     void CloseWindow();

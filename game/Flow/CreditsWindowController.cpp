@@ -2,19 +2,15 @@
 
 #include "Flow/WindowTrace.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 
 namespace game {
 
 void CreditsWindowController::Describe(engine::TypeDescriber<CreditsWindowController>& f) {
+    f.instance(&CreditsWindowController::instance, engine::InstancePolicy::LatestWins);
     f.field("window", &CreditsWindowController::window);
     f.method("ShowWindow", &CreditsWindowController::ShowWindow);
     f.method("CloseWindow", &CreditsWindowController::CloseWindow);
 }
-
-void CreditsWindowController::Awake() { engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins); }
-
-void CreditsWindowController::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 void CreditsWindowController::ShowWindow() { SetWindowShown(window.get(), "CreditsWindow", true); }
 

@@ -19,8 +19,6 @@ public:
     engine::Ref<engine::GameObject> window;
 
     static void Describe(engine::TypeDescriber<CreditsWindowController>& f);
-    void Awake() override;
-    void OnDestroy() override;
 
     void ShowWindow();
     void CloseWindow();

@@ -6,7 +6,6 @@
 #include "Flow/TransitionManager.h"
 #include "engine/anim/TimelinePlayer.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 
 namespace game {
@@ -17,16 +16,11 @@ void CutScene::Describe(engine::RecordDescriber<CutScene>& f) {
 }
 
 void CutSceneBetweenScenesBehaviour::Describe(engine::TypeDescriber<CutSceneBetweenScenesBehaviour>& f) {
+    f.instance(&CutSceneBetweenScenesBehaviour::instance, engine::InstancePolicy::LatestWins);
     f.field("cutScenes", &CutSceneBetweenScenesBehaviour::cutScenes);
     f.method("OnSkipIntro", &CutSceneBetweenScenesBehaviour::OnSkipIntro);
     f.method("LoadNextScene", &CutSceneBetweenScenesBehaviour::LoadNextScene);
 }
-
-void CutSceneBetweenScenesBehaviour::Awake() {
-    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
-}
-
-void CutSceneBetweenScenesBehaviour::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 void CutSceneBetweenScenesBehaviour::SetCutScene(int id) {
     for (auto& c : cutScenes)

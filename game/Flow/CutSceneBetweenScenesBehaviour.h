@@ -32,8 +32,6 @@ public:
     std::vector<CutScene> cutScenes;
 
     static void Describe(engine::TypeDescriber<CutSceneBetweenScenesBehaviour>& f);
-    void Awake() override;
-    void OnDestroy() override;
 
     // Plays the entry with `id`. An id with no entry logs one line and leaves at once
     // for the trip's destination, so the player is never left in an empty scene.

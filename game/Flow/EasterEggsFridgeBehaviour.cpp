@@ -6,12 +6,11 @@
 #include "Flow/EasterEggsManager.h"
 #include "Flow/FridgeInteractionBehaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/net/ImageDownloader.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/RuntimeTexture.h"
 
 namespace game {
 
@@ -25,6 +24,7 @@ void FridgeCharacterSlot::Describe(engine::RecordDescriber<FridgeCharacterSlot>&
 }
 
 void EasterEggsFridgeBehaviour::Describe(engine::TypeDescriber<EasterEggsFridgeBehaviour>& f) {
+    f.instance(&EasterEggsFridgeBehaviour::instance, engine::InstancePolicy::LatestWins);
     f.field("characters", &EasterEggsFridgeBehaviour::characters);
     f.field("characterSlots", &EasterEggsFridgeBehaviour::characterSlots);
     f.field("iman_youtube", &EasterEggsFridgeBehaviour::iman_youtube);
@@ -33,12 +33,6 @@ void EasterEggsFridgeBehaviour::Describe(engine::TypeDescriber<EasterEggsFridgeB
     f.field("testText", &EasterEggsFridgeBehaviour::testText);
     f.method("SetName", &EasterEggsFridgeBehaviour::SetName);
 }
-
-void EasterEggsFridgeBehaviour::Awake() {
-    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
-}
-
-void EasterEggsFridgeBehaviour::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 int EasterEggsFridgeBehaviour::FirstSlot(int slots, int letters) {
     return letters >= slots ? 0 : (slots - letters) / 2;
@@ -67,7 +61,7 @@ void EasterEggsFridgeBehaviour::UpdateName(const std::string& txt) {
         // A letter without a magnet leaves its slot empty, like a space.
         slot->gameObject().SetActive(magnet != nullptr);
         if (!magnet) continue;
-        slot->mesh = magnet->mesh;
+        slot->texture = magnet->mesh;
         const int tilt = random.Range(kTiltMin, kTiltMax);
         slot->transform().setLocalEulerAngles({static_cast<float>(tilt), 0.f, 0.f});
     }
@@ -83,7 +77,11 @@ void EasterEggsFridgeBehaviour::Download(const std::string& url, engine::Ref<eng
                 engine::Log::Error("The " + name + " could not be downloaded: " + result.error);
                 return;
             }
-            if (auto* r = target.get()) r->material.mainTexture = result.texture;
+            auto* r = target.get();
+            if (!r) return;
+            auto* holder = r->GetComponent<engine::RuntimeTexture>();
+            if (!holder) holder = &r->gameObject().AddComponent<engine::RuntimeTexture>();
+            holder->texture = result.texture;
         });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The fridge's magnets: letters spelling the typed name, centred on the slots and
 // tilted a little at random, and the channel's icon and video thumbnail downloaded
-// from the configured image host.
+// from the configured image host (held as a RuntimeTexture beside their renderers).
 #include <string>
 #include <vector>
 
@@ -9,11 +9,11 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"
 #include "engine/reflect/FieldTypes.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 class GameObject;
-class MeshRenderer;
-}  // namespace engine
+}
 
 namespace game {
 
@@ -21,7 +21,7 @@ struct EasterEggData;
 
 struct FridgeCharacter {
     std::string character;  // one letter, lower case
-    engine::AssetRef mesh;
+    engine::AssetRef mesh;  // the magnet's look, given to the slot's renderer
     static void Describe(engine::RecordDescriber<FridgeCharacter>& f);
 };
 
@@ -45,8 +45,6 @@ public:
     std::string testText;
 
     static void Describe(engine::TypeDescriber<EasterEggsFridgeBehaviour>& f);
-    void Awake() override;
-    void OnDestroy() override;
 
     // The first slot a name of `letters` letters uses on `slots` slots (0 when it does
     // not fit: the name is cut after `slots` letters).

@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/net/ImageDownloader.h"
@@ -24,6 +23,7 @@ void EasterEggData::Describe(engine::RecordDescriber<EasterEggData>& f) {
 }
 
 void EasterEggsManager::Describe(engine::TypeDescriber<EasterEggsManager>& f) {
+    f.instance(&EasterEggsManager::instance, engine::InstancePolicy::KeepFirst);
     f.field("easterEggs", &EasterEggsManager::easterEggs);
     f.field("imageHost", &EasterEggsManager::imageHost);
     f.field("thumbnailPrefix", &EasterEggsManager::thumbnailPrefix);
@@ -32,12 +32,9 @@ void EasterEggsManager::Describe(engine::TypeDescriber<EasterEggsManager>& f) {
 }
 
 void EasterEggsManager::Awake() {
-    if (!engine::RegisterInstance(instance, *this, engine::InstancePolicy::KeepFirst)) return;
     engine::DontDestroyOnLoad(gameObject());
     engine::World::Current().Service<engine::ImageDownloader>().SetAllowedHost(imageHost);
 }
-
-void EasterEggsManager::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 const EasterEggData* EasterEggsManager::GetChannelByName(const std::string& txt) const {
     const std::string wanted = Lower(txt);

@@ -31,7 +31,6 @@ public:
 
     static void Describe(engine::TypeDescriber<EasterEggsManager>& f);
     void Awake() override;
-    void OnDestroy() override;
 
     // The first entry whose channelKey matches `txt` without regard to letter case.
     const EasterEggData* GetChannelByName(const std::string& txt) const;

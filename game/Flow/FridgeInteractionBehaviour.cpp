@@ -6,7 +6,6 @@
 #include "Flow/EasterEggsManager.h"
 #include "Flow/GameUIManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/PlayerPrefs.h"
@@ -16,15 +15,10 @@
 namespace game {
 
 void FridgeInteractionBehaviour::Describe(engine::TypeDescriber<FridgeInteractionBehaviour>& f) {
+    f.instance(&FridgeInteractionBehaviour::instance, engine::InstancePolicy::LatestWins);
     f.field("channelNameText", &FridgeInteractionBehaviour::channelNameText);
     f.method("InteractWithKeyboard", &FridgeInteractionBehaviour::InteractWithKeyboard);
 }
-
-void FridgeInteractionBehaviour::Awake() {
-    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
-}
-
-void FridgeInteractionBehaviour::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 std::string FridgeInteractionBehaviour::KeepNameCharacters(std::string_view typed) {
     std::string out;

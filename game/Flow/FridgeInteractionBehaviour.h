@@ -28,8 +28,6 @@ public:
     engine::Ref<engine::ui::Label> channelNameText;
 
     static void Describe(engine::TypeDescriber<FridgeInteractionBehaviour>& f);
-    void Awake() override;
-    void OnDestroy() override;
     void Start() override;
 
     void InteractWithKeyboard();

@@ -4,22 +4,16 @@
 #include "Flow/TransitionManager.h"
 #include "Flow/WindowTrace.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 
 namespace game {
 
 void GameOverWindowController::Describe(engine::TypeDescriber<GameOverWindowController>& f) {
+    f.instance(&GameOverWindowController::instance, engine::InstancePolicy::LatestWins);
     f.field("window", &GameOverWindowController::window);
     f.method("ShowWindow", &GameOverWindowController::ShowWindow);
     f.method("HideWindow", &GameOverWindowController::HideWindow);
     f.method("OnBackToMenu", &GameOverWindowController::OnBackToMenu);
 }
-
-void GameOverWindowController::Awake() {
-    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
-}
-
-void GameOverWindowController::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 void GameOverWindowController::ShowWindow() { SetWindowShown(window.get(), "GameOverWindow", true); }
 

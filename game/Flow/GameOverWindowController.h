@@ -23,8 +23,6 @@ public:
     engine::Ref<engine::GameObject> window;
 
     static void Describe(engine::TypeDescriber<GameOverWindowController>& f);
-    void Awake() override;
-    void OnDestroy() override;
 
     void ShowWindow();
     void HideWindow();

@@ -2,21 +2,17 @@
 
 #include "Flow/WindowTrace.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 
 namespace game {
 
 void LanguageWindowController::Describe(engine::TypeDescriber<LanguageWindowController>& f) {
+    f.instance(&LanguageWindowController::instance, engine::InstancePolicy::LatestWins);
     f.field("window", &LanguageWindowController::window);
     f.field("selectedColor", &LanguageWindowController::selectedColor);
     f.field("unselectedColor", &LanguageWindowController::unselectedColor);
     f.method("ShowWindow", &LanguageWindowController::ShowWindow);
     f.method("CloseWindow", &LanguageWindowController::CloseWindow);
 }
-
-void LanguageWindowController::Awake() { engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins); }
-
-void LanguageWindowController::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 void LanguageWindowController::ShowWindow() { SetWindowShown(window.get(), "LanguageWindow", true); }
 

@@ -21,8 +21,6 @@ public:
     engine::Color unselectedColor{0.5f, 0.5f, 0.5f, 1.f};
 
     static void Describe(engine::TypeDescriber<LanguageWindowController>& f);
-    void Awake() override;
-    void OnDestroy() override;
 
     void ShowWindow();
     void CloseWindow();

@@ -3,7 +3,6 @@
 #include "Flow/WindowTrace.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 
 namespace game {
 
@@ -12,6 +11,7 @@ void Open(const std::string& url) { (void)engine::Application::Current().OpenURL
 }  // namespace
 
 void MenuSettingsWindowController::Describe(engine::TypeDescriber<MenuSettingsWindowController>& f) {
+    f.instance(&MenuSettingsWindowController::instance, engine::InstancePolicy::LatestWins);
     f.field("window", &MenuSettingsWindowController::window);
     f.field("privacyURL", &MenuSettingsWindowController::privacyURL);
     f.field("twitterURL", &MenuSettingsWindowController::twitterURL);
@@ -25,12 +25,6 @@ void MenuSettingsWindowController::Describe(engine::TypeDescriber<MenuSettingsWi
     f.method("ShowWindow", &MenuSettingsWindowController::ShowWindow);
     f.method("CloseWindow", &MenuSettingsWindowController::CloseWindow);
 }
-
-void MenuSettingsWindowController::Awake() {
-    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
-}
-
-void MenuSettingsWindowController::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 void MenuSettingsWindowController::ShowWindow() { SetWindowShown(window.get(), "MenuSettingsWindow", true); }
 void MenuSettingsWindowController::CloseWindow() { SetWindowShown(window.get(), "MenuSettingsWindow", false); }

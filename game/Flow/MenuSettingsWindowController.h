@@ -24,8 +24,6 @@ public:
         developerURL;
 
     static void Describe(engine::TypeDescriber<MenuSettingsWindowController>& f);
-    void Awake() override;
-    void OnDestroy() override;
 
     void ShowWindow();
     void CloseWindow();

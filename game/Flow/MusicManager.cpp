@@ -4,7 +4,6 @@
 #include "Flow/GamePlayController.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -17,6 +16,7 @@ engine::AudioService& Audio() { return engine::World::Current().Service<engine::
 }  // namespace
 
 void MusicManager::Describe(engine::TypeDescriber<MusicManager>& f) {
+    f.instance(&MusicManager::instance, engine::InstancePolicy::KeepFirst);
     f.field("fadeInChaseMusicTime", &MusicManager::fadeInChaseMusicTime);
     f.field("fadeInGameplayMusicTime", &MusicManager::fadeInGameplayMusicTime);
     f.field("fadeInGameplayMusicAfterChaseTime", &MusicManager::fadeInGameplayMusicAfterChaseTime);
@@ -37,11 +37,8 @@ void MusicManager::Describe(engine::TypeDescriber<MusicManager>& f) {
 }
 
 void MusicManager::Awake() {
-    if (!engine::RegisterInstance(instance, *this, engine::InstancePolicy::KeepFirst)) return;
     engine::DontDestroyOnLoad(gameObject());
 }
-
-void MusicManager::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 float MusicManager::MusicVolume() {
     auto* gm = GameManager::instance.get();

@@ -41,7 +41,6 @@ public:
 
     static void Describe(engine::TypeDescriber<MusicManager>& f);
     void Awake() override;
-    void OnDestroy() override;
 
     void OnMenuSceneLoaded();
     void StartMenuMusic();

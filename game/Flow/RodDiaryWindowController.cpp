@@ -4,7 +4,6 @@
 
 #include "Flow/WindowTrace.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/i18n/Localization.h"
@@ -26,6 +25,7 @@ void DiaryPage::Describe(engine::RecordDescriber<DiaryPage>& f) {
 }
 
 void RodDiaryWindowController::Describe(engine::TypeDescriber<RodDiaryWindowController>& f) {
+    f.instance(&RodDiaryWindowController::instance, engine::InstancePolicy::LatestWins);
     f.field("window", &RodDiaryWindowController::window);
     f.field("previousButton", &RodDiaryWindowController::previousButton);
     f.field("nextButton", &RodDiaryWindowController::nextButton);
@@ -38,12 +38,6 @@ void RodDiaryWindowController::Describe(engine::TypeDescriber<RodDiaryWindowCont
     f.method("OnClickNext", &RodDiaryWindowController::OnClickNext);
     f.method("OnClickPrevious", &RodDiaryWindowController::OnClickPrevious);
 }
-
-void RodDiaryWindowController::Awake() {
-    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
-}
-
-void RodDiaryWindowController::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 void RodDiaryWindowController::ShowWindow() {
     currentPage = 0;

@@ -34,8 +34,6 @@ public:
     int currentPage = 0;
 
     static void Describe(engine::TypeDescriber<RodDiaryWindowController>& f);
-    void Awake() override;
-    void OnDestroy() override;
 
     void ShowWindow();
     void CloseWindow();

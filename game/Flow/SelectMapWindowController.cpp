@@ -9,7 +9,6 @@
 #include "Flow/WindowTrace.h"
 #include "World/PuzleItemBehaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Label.h"
 
@@ -47,6 +46,7 @@ void MapData::Describe(engine::RecordDescriber<MapData>& f) {
 }
 
 void SelectMapWindowController::Describe(engine::TypeDescriber<SelectMapWindowController>& f) {
+    f.instance(&SelectMapWindowController::instance, engine::InstancePolicy::LatestWins);
     f.field("mapDataItems", &SelectMapWindowController::mapDataItems);
     f.field("window", &SelectMapWindowController::window);
     f.field("lifesCountText", &SelectMapWindowController::lifesCountText);
@@ -55,7 +55,6 @@ void SelectMapWindowController::Describe(engine::TypeDescriber<SelectMapWindowCo
 }
 
 void SelectMapWindowController::Awake() {
-    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
     if (mapDataItems.empty()) engine::Log::Error("No hay items en la lista de mapas...");
     for (auto& entry : mapDataItems) {
         if (!entry.item) {
@@ -78,8 +77,6 @@ void SelectMapWindowController::Awake() {
         };
     }
 }
-
-void SelectMapWindowController::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 void SelectMapWindowController::ShowMessage(const char* term) {
     if (auto* messages = MessagesManager::instance.get()) messages->ShowLocalizedMessage(term, kRefusalSeconds);

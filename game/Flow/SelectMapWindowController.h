@@ -46,7 +46,6 @@ public:
 
     static void Describe(engine::TypeDescriber<SelectMapWindowController>& f);
     void Awake() override;
-    void OnDestroy() override;
 
     void ShowWindow();
     void CloseWindow();

@@ -2,7 +2,6 @@
 
 #include "Flow/GameManager.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 #include "engine/core/World.h"
 #include "engine/i18n/Localization.h"
 #include "engine/trace/Trace.h"
@@ -18,6 +17,7 @@ constexpr const char* kHideSecondary = "HideSecondaryMessage";
 }  // namespace
 
 void SubtitlesManager::Describe(engine::TypeDescriber<SubtitlesManager>& f) {
+    f.instance(&SubtitlesManager::instance, engine::InstancePolicy::LatestWins);
     f.field("title", &SubtitlesManager::title);
     f.field("msgContent", &SubtitlesManager::msgContent);
     f.field("messageText", &SubtitlesManager::messageText);
@@ -36,7 +36,6 @@ void SubtitlesManager::Describe(engine::TypeDescriber<SubtitlesManager>& f) {
 }
 
 void SubtitlesManager::Awake() {
-    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
     if (auto* panel = msgContent.get()) {
         canvasGroup = panel->GetComponent<engine::ui::CanvasGroup>();
         if (panel->activeSelf()) panel->SetActive(false);
@@ -46,8 +45,6 @@ void SubtitlesManager::Awake() {
         if (panel->activeSelf()) panel->SetActive(false);
     }
 }
-
-void SubtitlesManager::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 bool SubtitlesManager::SubtitlesOn() {
     auto* gm = GameManager::instance.get();

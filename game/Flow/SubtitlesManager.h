@@ -47,7 +47,6 @@ public:
 
     static void Describe(engine::TypeDescriber<SubtitlesManager>& f);
     void Awake() override;
-    void OnDestroy() override;
 
     // Seconds per character in the current language.
     float DurationPerCharacter() const;

@@ -8,7 +8,6 @@
 #include "World/InteractableItemsManager.h"
 #include "World/PuzleItemBehaviour.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -42,6 +41,7 @@ void TutorialStep::Describe(engine::RecordDescriber<TutorialStep>& f) {
 }
 
 void TutorialController::Describe(engine::TypeDescriber<TutorialController>& f) {
+    f.instance(&TutorialController::instance, engine::InstancePolicy::KeepFirst);
     f.field("steps", &TutorialController::steps);
     f.field("logEnabled", &TutorialController::logEnabled);
     f.method("OnStartTutorial", &TutorialController::OnStartTutorial);
@@ -49,12 +49,9 @@ void TutorialController::Describe(engine::TypeDescriber<TutorialController>& f) 
 }
 
 void TutorialController::Awake() {
-    if (!engine::RegisterInstance(instance, *this, engine::InstancePolicy::KeepFirst)) return;
     engine::DontDestroyOnLoad(gameObject());
     LinkHud();
 }
-
-void TutorialController::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 void TutorialController::LinkHud() {
     auto* hud = GameUIManager::instance.get();

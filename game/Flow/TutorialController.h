@@ -40,7 +40,6 @@ public:
 
     static void Describe(engine::TypeDescriber<TutorialController>& f);
     void Awake() override;
-    void OnDestroy() override;
 
     // The current step, or null once the list is walked (or empty).
     const TutorialStep* currentStep() const;

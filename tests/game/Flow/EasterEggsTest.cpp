@@ -11,7 +11,8 @@
 #include "engine/data/PlayerPrefs.h"
 #include "engine/input/TouchScreenKeyboard.h"
 #include "engine/net/ImageDownloader.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RuntimeTexture.h"
 #include "support/GameRun.h"
 
 using game::EasterEggsFridgeBehaviour;
@@ -75,7 +76,7 @@ protected:
         std::string out;
         for (auto& slot : magnets().characterSlots) {
             if (!slot.mesh->gameObject().activeSelf()) out += '_';
-            else out += slot.mesh->mesh.path[slot.mesh->mesh.path.size() - 5];  // ".../x.obj"
+            else out += slot.mesh->texture.path[slot.mesh->texture.path.size() - 5];  // ".../x.obj"
         }
         return out;
     }
@@ -107,15 +108,17 @@ TEST_F(Fridge, AKnownChannelInAnyCaseIsStoredAsListedAndItsImagesComeFromTheImag
     EXPECT_TRUE(magnets().pack_imanes_easter_egg->activeSelf());
     EXPECT_EQ(fetched, (std::vector<std::string>{"https://img.nivalor.example/icons/lumen-arcade.png",
                                                  "https://img.nivalor.example/vi/nv-lumen-014/maxresdefault.jpg"}));
-    ASSERT_NE(magnets().iman_youtube->material.mainTexture, nullptr);
-    EXPECT_EQ(magnets().iman_youtube->material.mainTexture->width, 1);
+    auto* held = magnets().iman_youtube->GetComponent<engine::RuntimeTexture>();
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(held->texture, nullptr);
+    EXPECT_EQ(held->texture->width, 1);
     // A failed or non-image download leaves the textures in place.
-    const auto icon = magnets().iman_youtube->material.mainTexture;
+    const auto icon = held->texture;
     for (bool failing : {true, false}) {
         fail = failing;
         body = {'<', 'h', 't', 'm', 'l', '>'};
         Type("lumen arcade");
-        EXPECT_EQ(magnets().iman_youtube->material.mainTexture, icon);
+        EXPECT_EQ(magnets().iman_youtube->GetComponent<engine::RuntimeTexture>()->texture, icon);
     }
     // An unknown name switches the egg off and keeps the stored channel.
     Type("nobody");
