@@ -4,6 +4,8 @@
 
 #include "Flow/AppRating.h"
 #include "Flow/RodDiaryWindowController.h"
+#include "Flow/ScoreBehaviour.h"
+#include "engine/ui/Image.h"
 #include "engine/app/Application.h"
 #include "engine/app/ReviewService.h"
 #include "engine/core/Time.h"
@@ -82,6 +84,28 @@ TEST(Diary, PagesStepWithinTheirRangeAndReadingStopsTheGame) {
     EXPECT_FALSE(next.GetComponent<engine::ui::Button>()->interactable);
     diary.CloseWindow();
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Score, PaddedToThreeDigitsAndCutToItsRenderers) {
+    engine::World w;
+    auto& score = w.CreateGameObject("Score").AddComponent<game::ScoreBehaviour>();
+    for (const char* d : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}) score.numbers.push_back({std::string("d") + d});
+    for (int i = 0; i < 3; ++i) score.digits.emplace_back(&w.CreateGameObject("Digit").AddComponent<engine::ui::Image>());
+    struct Case {
+        int score;
+        const char* shown;
+    };
+    for (const Case c : {Case{7, "007"}, Case{1234, "123"}, Case{530, "530"}, Case{0, "000"}}) {
+        score.SetScore(c.score);
+        std::string shown;
+        for (auto& d : score.digits) shown += d->sprite.path.substr(1);
+        EXPECT_EQ(shown, c.shown) << c.score;
+    }
+    EXPECT_EQ(game::ScoreBehaviour::Padded(45), "045");
 }
 
 }  // namespace
