@@ -2,11 +2,13 @@
 // condition's refusals, and buttons that are no entry of the map.
 #include <gtest/gtest.h>
 
+#include "Actors/PlayerController.h"
 #include "Flow/GameManager.h"
 #include "Flow/GamePlayController.h"
 #include "Flow/MapSelectionItemBehaviour.h"
 #include "Flow/SelectMapWindowController.h"
 #include "Flow/TransitionManager.h"
+#include "World/PuzleItemBehaviour.h"
 #include "engine/ui/Label.h"
 #include "support/GameRun.h"
 
@@ -46,6 +48,21 @@ TEST_F(MapWindow, GoingHomeIsRefusedWithoutTheKeysOrTheChildrenAndTheWindowStays
     EXPECT_FALSE(map().ClickedMapItem(&Button(GameScene::BARRIO)));
     EXPECT_EQ(run.Lines("message").back()["term"], "message_needcagekey");
     EXPECT_EQ(run.Lines("message").back()["seconds"], 10);
+    EXPECT_TRUE(map().window->activeSelf());
+    EXPECT_FALSE(game::GameManager::instance->gameCompleted);
+}
+
+TEST_F(MapWindow, WithTheSpareKeysButNotBothChildrenInTheVanHomeIsStillRefused) {
+    auto& w = run.world();
+    auto& body = w.CreateGameObject("Player");
+    auto& player = body.AddComponent<game::PlayerController>();
+    auto& keys = w.CreateGameObject("SpareKeys").AddComponent<game::PuzleItemBehaviour>();
+    keys.itemName = static_cast<game::PuzleItemName>(90);
+    player.currentItem = &keys;
+    player.carryingItem = true;
+    map().ShowWindow();
+    EXPECT_FALSE(map().ClickedMapItem(&Button(GameScene::BARRIO)));
+    EXPECT_EQ(run.Lines("message").back()["term"], "message_need_convince_friends");
     EXPECT_TRUE(map().window->activeSelf());
     EXPECT_FALSE(game::GameManager::instance->gameCompleted);
 }
