@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Actors/HiddingPlaceBehaviour.h"
+#include "Actors/Noise.h"
 #include "Actors/PlayerController.h"
 #include "Actors/RodSceneController.h"
 #include "Actors/WaypointBehaviour.h"
@@ -74,6 +75,7 @@ void RodBehaviour::Awake() {
     if (!engine::RegisterInstance(instance, *this, engine::InstancePolicy::NewerDestroysOlder)) return;
     NavAgent::Awake();
     engine::DontDestroyOnLoad(gameObject());
+    Noise::SetListener(*this, [this](engine::Vec3 p, float r, const std::string& tag) { AddNoise(p, r, tag); });
     anim_ = GetComponent<engine::Animator>();
     lastTimeSeenPlayer = -20.f;
     canSearch = false;
@@ -282,7 +284,7 @@ void RodBehaviour::EnterActions(RodState s) {
                 if (auto* m = MessagesManager::instance.get()) m->ShowLocalizedMessage("message_sleep_rod", 10.f);
                 SetAnimation(RodAnimation::SLEEP, false);
                 auto& rng = engine::World::Current().random("rod");
-                Invoke("SnoreSound", rng.Range(5.f, 10.f), [this] { Voice("rod_snore"); });
+                Invoke("SnoreSound", rng.Range(5.f, 10.f), [this] { SnoreSound(); });
                 Invoke("FinishSleeping", std::trunc(rng.Range(30.f, 45.f)), [this] { FinishSleeping(); });
             }
             break;
@@ -309,15 +311,6 @@ void RodBehaviour::FinishLookingAround() {
     if (state != RodState::LOOKING_AROUND) return;
     if (Draw() > 0.7f) ChangeState(RodState::IDLE);
     else StartRandomWay();
-}
-
-void RodBehaviour::FinishSleeping() {
-    capsuleEnabled = true;
-    if (state == RodState::SLEEP) StartRandomWay();
-}
-
-void RodBehaviour::FinishHit() {
-    if (state == RodState::HIT) StartRandomWay();
 }
 
 void RodBehaviour::StartRandomWay() {
@@ -524,6 +517,7 @@ void RodBehaviour::ResetRod() {
     lastTarget = RodTarget::RANDOM;
     ChangeState(RodState::IDLE);
     StartRoutine("DoingIA", DoingIA());
+    StartRoutine("NoiseRoutine", NoiseRoutine());
 }
 
 engine::Routine RodBehaviour::DoingIA() {

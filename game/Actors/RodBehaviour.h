@@ -118,6 +118,23 @@ public:
     void OnPlayerChangedZone(WayPointsZoneBehaviour&) {}
     static float GetDistanceBetween(engine::Vec3 f, engine::Vec3 t);
 
+    // ---- Hearing, hits, sleep and knock-out (RodHearing.cpp) ----------------------------
+    void AddNoise(engine::Vec3 n, float distance, const std::string& tag);
+    void NoiseBySurface(const std::string& surface, float distance);
+    void OnGetHit(const std::string& tag);
+    void OnGetBodyHit();
+    void StartRagDollByHitOnHead();
+    void StartRagdoll();
+    void StartRagDollByElectricity();
+    void ConfigDied();
+    void RestoreFromDead();
+    void DisableElectricEffect();
+    void SnoreSound();
+    void MoveAfterSleep();
+    void MoveAfterHit();
+    engine::Ref<engine::GameObject> electricEffect;
+    std::string lastHitTag;
+
     // ---- Life cycle ---------------------------------------------------------------------
     void ResetRod();
     void UpdateGameMode();
@@ -138,6 +155,11 @@ protected:
 private:
     void EnterActions(RodState s);
     engine::Routine DoingIA();
+    engine::Routine NoiseRoutine();
+    engine::Routine FinishRagDoll(float seconds);
+    void StopRodSounds();
+    void WakeByHit();
+    float CurrentStateLength() const;
     void AbortDoorOpening();
     void Voice(const char* group);
     engine::Vec3 EyesPosition() const;

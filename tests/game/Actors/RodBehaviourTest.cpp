@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Actors/Noise.h"
 #include "Actors/PlayerController.h"
 #include "Actors/RodSceneController.h"
 #include "Actors/WaypointBehaviour.h"
@@ -282,6 +283,156 @@ TEST_F(RodTest, MissingStartZoneOrZoneWithoutWayPointsLogsAndChangesNothing) {
     auto before = rod->state.current();
     rod->StartRandomWay();
     EXPECT_EQ(rod->state, before);
+}
+
+}  // namespace
+
+namespace {
+
+int Count(const std::vector<nlohmann::ordered_json>& lines, const char* ev, const char* group = nullptr) {
+    int n = 0;
+    for (const auto& l : lines)
+        if (l["ev"] == ev && (!group || l["group"] == group)) ++n;
+    return n;
+}
+
+TEST_F(RodTest, HearingTable) {
+    struct Case {
+        const char* what;
+        RodState state;
+        float sumBefore;
+        float distance;  // from the antagonist's feet
+        float radius;
+        const char* tag;
+        bool heard;
+        float sumAfter;
+    };
+    const Case cases[] = {
+        {"door 4 m away", RodState::IDLE, 0, 4, 2.5f, "Door", true, 2.5f},
+        {"door 10 m away", RodState::IDLE, 0, 10, 2.5f, "Door", false, 2.5f},
+        {"the same door after two more noises", RodState::IDLE, 5.f, 10, 2.5f, "Door", true, 7.5f},
+        {"steps on grass within their radius", RodState::IDLE, 0, 0.8f, 2, "Grass", true, 1.f},
+        {"steps on grass, asleep: a quarter", RodState::SLEEP, 0, 3, 2, "Grass", false, 0.5f},
+        {"hard floor, walking", RodState::RANDOM_WAY, 0, 2, 2, "HardSurface", true, 2.f},
+        {"far away, sum below 50", RodState::IDLE, 40, 100, 5, "", false, 45.f},
+        {"far away, sum reaches 50", RodState::IDLE, 46, 100, 5, "", true, 51.f},
+        {"while chasing: ignored", RodState::FOLLOWING_PLAYER, 0, 1, 5, "", false, 0.f},
+        {"stunned: ignored", RodState::HIT, 0, 1, 5, "", false, 0.f},
+        {"parked: ignored", RodState::NONE, 0, 1, 5, "", false, 0.f},
+    };
+    player->transform().setPosition({8, 0, 8});
+    player->currentZone = startRoom;
+    StartRod();
+    auto& trace = world.Service<engine::Trace>();
+    for (const auto& c : cases) {
+        rod->ResetRod();
+        rod->state.Request(c.state);
+        rod->currentNoiseSum = c.sumBefore;
+        trace.ClearLines();
+        Vec3 at = rod->feetPosition() + Vec3{0, 0, c.distance};
+        rod->AddNoise(at, c.radius, c.tag);
+        EXPECT_EQ(Count(trace.lines(), "rod_heard"), c.heard ? 1 : 0) << c.what;
+        EXPECT_NEAR(rod->currentNoiseSum, c.sumAfter, 1e-4f) << c.what;
+        if (c.heard && c.state != RodState::SLEEP) {
+            EXPECT_EQ(rod->state, RodState::FOLLOWING_LAST_HEARD_POSITION) << c.what;
+            EXPECT_EQ(rod->destination, at) << c.what;
+            EXPECT_EQ(rod->lastTarget, game::RodTarget::NOISE) << c.what;
+        }
+    }
+}
+
+TEST_F(RodTest, NoiseSumDecaysBy3AndAHalfEverySecondAndWalksToTheNoise) {
+    player->transform().setPosition({8, 0, 8});
+    player->currentZone = startRoom;
+    StartRod();
+    rod->currentNoiseSum = 10;
+    RunSeconds(1);
+    EXPECT_NEAR(rod->currentNoiseSum, 6.5f, 1e-4f);
+    RunSeconds(2);
+    EXPECT_NEAR(rod->currentNoiseSum, 0.f, 1e-4f);
+
+    // A door opened nearby through the noise entry point draws it there.
+    game::Noise::AddNoise({-5, 0, -2}, 2.5f, "Door");
+    EXPECT_EQ(rod->state, RodState::FOLLOWING_LAST_HEARD_POSITION);
+    RunSeconds(3);
+    EXPECT_EQ(rod->state, RodState::LOOKING_AROUND);
+    EXPECT_LT(std::hypot(rod->feetPosition().x + 5, rod->feetPosition().z + 2), 0.7f);
+}
+
+TEST_F(RodTest, ASleepingAntagonistWakesOnceAndWalksToTheNoise) {
+    player->transform().setPosition({8, 0, 8});
+    player->currentZone = startRoom;
+    StartRod();
+    rod->ChangeState(RodState::SLEEP);
+    ASSERT_TRUE(rod->IsInvoking("FinishSleeping"));
+    auto& trace = world.Service<engine::Trace>();
+    trace.ClearLines();
+    rod->AddNoise(rod->feetPosition(), 3, "");
+    rod->AddNoise(rod->feetPosition(), 3, "");
+    rod->OnGetBodyHit();
+    EXPECT_FALSE(rod->IsInvoking("FinishSleeping"));
+    Frames(2);
+    EXPECT_EQ(Count(trace.lines(), "sound", "rod_talk_awake"), 1) << "one wake-up";
+    EXPECT_EQ(rod->state, RodState::FOLLOWING_LAST_HEARD_POSITION);
+}
+
+TEST_F(RodTest, HitsByStateAndPosture) {
+    struct Case {
+        const char* what;
+        RodState state;
+        bool crouched;
+        bool body;  // a stone on the body rather than a hit on the head
+        RodState after;
+    };
+    const Case cases[] = {
+        {"head hit walking", RodState::RANDOM_WAY, false, false, RodState::HIT},
+        {"head hit crouched: only the pain", RodState::RANDOM_WAY, true, false, RodState::RANDOM_WAY},
+        {"head hit while stunned", RodState::HIT, false, false, RodState::HIT},
+        {"body hit walking: to the player", RodState::RANDOM_WAY, false, true, RodState::FOLLOWING_LAST_SEEN_POSITION},
+        {"body hit during a catch", RodState::ATTACK, false, true, RodState::ATTACK},
+        {"body hit when parked", RodState::NONE, false, true, RodState::NONE},
+    };
+    StartRod();
+    for (const auto& c : cases) {
+        rod->state.Request(RodState::NONE);
+        rod->ResetRod();
+        rod->state.Request(c.state);
+        rod->standupState = c.crouched ? game::StandUpState::CROUCH : game::StandUpState::STANDUP;
+        if (c.body) rod->OnGetBodyHit();
+        else rod->OnGetHit("Piedra");
+        EXPECT_EQ(rod->state, c.after) << c.what;
+        if (c.after == RodState::HIT && c.state != RodState::HIT) {
+            EXPECT_TRUE(rod->IsInvoking("FinishHit")) << c.what;
+        }
+    }
+}
+
+TEST_F(RodTest, ElectricShotDuringACatchOnlyShowsAndOtherwiseKnocksOut) {
+    auto& effect = GameObject::Create("Electric");
+    effect.SetActive(false);
+    rod->electricEffect = &effect;
+    StartRod();
+    rod->state.Request(RodState::ATTACK);
+    rod->OnGetHit("ElectricShoot");
+    EXPECT_TRUE(effect.activeSelf());
+    EXPECT_EQ(rod->state, RodState::ATTACK) << "the catch goes on";
+
+    rod->state.Request(RodState::NONE);
+    rod->ResetRod();
+    rod->OnGetHit("ElectricShoot");
+    EXPECT_EQ(rod->state, RodState::DEAD) << "stunned standing for 3 s";
+    RunSeconds(3.1f);
+    EXPECT_EQ(rod->state, RodState::DEAD);
+    EXPECT_TRUE(rod->IsRoutineRunning("FinishRagDoll"));
+    // The first knock-out through the stun lasts the 40 s left from creation.
+    RunSeconds(39.8f);
+    EXPECT_EQ(rod->state, RodState::DEAD);
+    RunSeconds(0.3f);
+    EXPECT_EQ(rod->state, RodState::IDLE);
+    EXPECT_TRUE(rod->IsRoutineRunning("DoingIA"));
+    EXPECT_FALSE(rod->IsRoutineRunning("NoiseRoutine")) << "the sum no longer decays until the next reset";
+    rod->StartRagdoll();
+    EXPECT_FLOAT_EQ(rod->sleepTime, 60.f);
 }
 
 }  // namespace
