@@ -69,6 +69,12 @@ void RodBehaviour::Describe(engine::TypeDescriber<RodBehaviour>& f) {
     f.field("sleepTime", &RodBehaviour::sleepTime);
     f.field("predictionTime", &RodBehaviour::predictionTime);
     f.field("logs", &RodBehaviour::logs);
+    f.field("cameraPositionCatchPlayer", &RodBehaviour::cameraPositionCatchPlayer);
+    f.field("cameraPositionCatchPlayerCrouch", &RodBehaviour::cameraPositionCatchPlayerCrouch);
+    f.field("freezeParticles", &RodBehaviour::freezeParticles);
+    f.field("electricEffect", &RodBehaviour::electricEffect);
+    f.method("StartFreezeParticles", &RodBehaviour::StartFreezeParticles);
+    f.method("FinishedFreezingPlayer", &RodBehaviour::FinishedFreezingPlayer);
 }
 
 void RodBehaviour::Awake() {
@@ -375,15 +381,6 @@ void RodBehaviour::OnSawPlayerHidding() {
     if (!p || !p->isHidden) return;
     sawPlayerHiding = true;
     if (auto* place = p->currentHiddingPlace.get()) destination = place->DiscoverPosition();
-}
-
-void RodBehaviour::AttackPlayer() {
-    if (state == RodState::ATTACK || state == RodState::DEAD || onLadder || traversingOffMeshLink) return;
-    ChangeState(RodState::ATTACK);
-    canMove = false;
-    SetAnimation(RodAnimation::ATTACK, false);
-    engine::World::Current().Service<engine::Trace>().Emit("rod_catch", {{"scene", gameObject().scene() ? gameObject().scene()->name() : std::string()}});
-    GameplayReport::OnStartGetAttacked();
 }
 
 void RodBehaviour::SetAnimation(RodAnimation next, bool force) {

@@ -112,7 +112,14 @@ public:
     void FinishHit();
     void StartFollowingLastSeenPosition();
     void OnSawPlayerHidding();
+    // ---- Catch (RodCatch.cpp) ----------------------------------------------------------
     void AttackPlayer();
+    void StartFreezeParticles();    // animation event of the attack
+    void FinishedFreezingPlayer();  // animation event of the attack
+    engine::Ref<engine::GameObject> cameraPositionCatchPlayer;
+    engine::Ref<engine::GameObject> cameraPositionCatchPlayerCrouch;
+    engine::Ref<engine::GameObject> freezeParticles;
+    bool freezingPlayer = false;
     void SetAnimation(RodAnimation newAnimation, bool forceAnimation);
     void OnEnterNewZone(WayPointsZoneBehaviour& zone);
     void OnPlayerChangedZone(WayPointsZoneBehaviour&) {}
@@ -155,6 +162,7 @@ protected:
 private:
     void EnterActions(RodState s);
     engine::Routine DoingIA();
+    engine::Routine Attacking();
     engine::Routine NoiseRoutine();
     engine::Routine FinishRagDoll(float seconds);
     void StopRodSounds();

@@ -6,6 +6,7 @@
 
 #include "Actors/Noise.h"
 #include "Actors/PlayerController.h"
+#include "Actors/PlayerRagDoll.h"
 #include "Actors/RodSceneController.h"
 #include "Actors/WaypointBehaviour.h"
 #include "Actors/WayPointsZoneBehaviour.h"
@@ -433,6 +434,64 @@ TEST_F(RodTest, ElectricShotDuringACatchOnlyShowsAndOtherwiseKnocksOut) {
     EXPECT_FALSE(rod->IsRoutineRunning("NoiseRoutine")) << "the sum no longer decays until the next reset";
     rod->StartRagdoll();
     EXPECT_FLOAT_EQ(rod->sleepTime, 60.f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RodTest, CatchStopsEverythingTracesAndEndsInTheRagdollAfterTheAttackEvents) {
+    auto& particles = GameObject::Create("Freeze");
+    particles.SetActive(false);
+    rod->freezeParticles = &particles;
+    StartRod();
+    rod->transform().setRotation(engine::Quat::Identity());
+    player->transform().setPosition({-5, 0, -2.8f});  // 1.2 m ahead, in plain view
+    player->currentZone = zoneA;
+    RunSeconds(0.5f);
+    ASSERT_EQ(rod->state, RodState::ATTACK);
+    EXPECT_FALSE(rod->IsRoutineRunning("DoingIA"));
+    EXPECT_FALSE(rod->IsRoutineRunning("NoiseRoutine"));
+    EXPECT_TRUE(rod->IsRoutineRunning("Attacking"));
+    EXPECT_FALSE(rod->IsInvoking());
+    EXPECT_TRUE(rod->freezingPlayer);
+    EXPECT_EQ(Count(world.Service<engine::Trace>().lines(), "rod_catch"), 1);
+
+    // Requests while the catch runs change nothing.
+    rod->AttackPlayer();
+    rod->ChangeState(RodState::IDLE);
+    rod->OnGetHit("ElectricShoot");
+    rod->StartRagdoll();
+    EXPECT_EQ(rod->state, RodState::ATTACK);
+    EXPECT_EQ(Count(world.Service<engine::Trace>().lines(), "rod_catch"), 1);
+
+    rod->StartFreezeParticles();
+    EXPECT_TRUE(particles.activeSelf());
+    rod->FinishedFreezingPlayer();
+    Frames(1);
+    EXPECT_FALSE(rod->IsRoutineRunning("Attacking"));
+    EXPECT_FALSE(particles.activeSelf());
+    EXPECT_EQ(rod->state, RodState::ATTACK) << "until the next reset";
+}
+
+TEST_F(RodTest, RagdollDeathIsDecidedOnceTwoSecondsLater) {
+    auto& body = GameObject::Create("RagdollBody");
+    body.SetActive(false);
+    auto& rig = GameObject::Create("Ragdoll");
+    rig.transform().SetParent(&player->transform(), false);
+    auto& ragdoll = rig.AddComponent<game::PlayerRagDoll>();
+    ragdoll.ragdoll = &body;
+    ragdoll.OnDie(game::PlayerRagDoll::DeathType::GENERAL);
+    EXPECT_TRUE(ragdoll.inUse);
+    EXPECT_TRUE(body.activeSelf());
+    RunSeconds(1);
+    ragdoll.OnDie(game::PlayerRagDoll::DeathType::GENERAL);  // a second death meanwhile: ignored
+    RunSeconds(1.05f);
+    EXPECT_FALSE(ragdoll.inUse);
+    EXPECT_FALSE(ragdoll.IsInvoking("AfterDie")) << "decided once, at 2 s";
+    ragdoll.RestoreRagDoll();
+    EXPECT_FALSE(body.activeSelf());
+    EXPECT_EQ(rig.transform().parent(), &player->transform());
 }
 
 }  // namespace
