@@ -40,8 +40,6 @@ public:
     float distanceBetweenEyesAndFeet = 1.1f;
 
     static void Describe(engine::TypeDescriber<PlayerController>& f);
-    void Awake() override;
-    void OnDestroy() override;
 
     void InitializeOnStartGame() {}
     void SetColliderEnabled(bool enabled) { colliderEnabled = enabled; }

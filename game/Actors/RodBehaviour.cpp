@@ -14,7 +14,6 @@
 #include "Flow/MessagesManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioService.h"
-#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -60,6 +59,7 @@ engine::Vec3 PlayerEyes(const PlayerController& p) {
 }  // namespace
 
 void RodBehaviour::Describe(engine::TypeDescriber<RodBehaviour>& f) {
+    f.instance(&RodBehaviour::instance, engine::InstancePolicy::NewerDestroysOlder);
     f.field("eyesTrans", &RodBehaviour::eyesTrans);
     f.field("layersToCheckifSeePlayer", &RodBehaviour::layersToCheckifSeePlayer);
     f.field("layersToCheckDoors", &RodBehaviour::layersToCheckDoors);
@@ -78,7 +78,6 @@ void RodBehaviour::Describe(engine::TypeDescriber<RodBehaviour>& f) {
 }
 
 void RodBehaviour::Awake() {
-    if (!engine::RegisterInstance(instance, *this, engine::InstancePolicy::NewerDestroysOlder)) return;
     NavAgent::Awake();
     engine::DontDestroyOnLoad(gameObject());
     Noise::SetListener(*this, [this](engine::Vec3 p, float r, const std::string& tag) { AddNoise(p, r, tag); });
@@ -89,8 +88,6 @@ void RodBehaviour::Awake() {
     UpdateGameMode();
     gameObject().SetActive(false);
 }
-
-void RodBehaviour::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 void RodBehaviour::UpdateGameMode() { ghost = SelectedMode() == GameMode::GHOST; }
 

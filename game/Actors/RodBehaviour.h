@@ -154,7 +154,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
     void OnPathComplete(bool success) override;
     void OnTargetReached() override;
     void FinalizeMovement(engine::Vec3 nextPosition, engine::Quat nextRotation) override;

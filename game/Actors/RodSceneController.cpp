@@ -5,7 +5,6 @@
 #include "Actors/RodBehaviour.h"
 #include "Actors/WayPointsZoneBehaviour.h"
 #include "Flow/GameManager.h"
-#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -32,13 +31,10 @@ std::string Where(const engine::Component& c) {
 }  // namespace
 
 void RodSceneController::Describe(engine::TypeDescriber<RodSceneController>& f) {
+    f.instance(&RodSceneController::instance, engine::InstancePolicy::LatestWins);
     f.field("startPositions", &RodSceneController::startPositions);
     f.field("startZone", &RodSceneController::startZone);
 }
-
-void RodSceneController::Awake() { engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins); }
-
-void RodSceneController::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 void RodSceneController::AddZone(WayPointsZoneBehaviour& zone) {
     if (std::find(zones.begin(), zones.end(), &zone) == zones.end()) zones.emplace_back(&zone);

@@ -25,8 +25,6 @@ public:
     engine::Ref<WayPointsZoneBehaviour> startZone;
 
     static void Describe(engine::TypeDescriber<RodSceneController>& f);
-    void Awake() override;
-    void OnDestroy() override;
 
     void AddZone(WayPointsZoneBehaviour& zone);
     void StartRodInNewScene();
