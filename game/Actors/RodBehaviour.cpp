@@ -17,6 +17,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/routine/Routine.h"
 #include "engine/trace/Trace.h"
 #include "engine/tween/Tween.h"
@@ -112,13 +115,37 @@ void RodBehaviour::Voice(const char* group) {
     engine::World::Current().Service<engine::AudioService>().PlaySoundAt(group, EyesPosition());
 }
 
-std::optional<std::string> RodBehaviour::FirstHitTag(engine::Vec3 from, engine::Vec3 to, float length, int mask) const {
-    (void)mask;
-    // No colliders stand between the antagonist and the player in this world: the ray
-    // reaches the player when he is within its length.
-    auto* p = player.get();
-    if (!p || engine::Vec3::Distance(from, to) > length) return std::nullopt;
-    return p->gameObject().tag;
+std::optional<std::string> RodBehaviour::FirstHitTag(engine::Vec3 from, engine::Vec3 to, float length,
+                                                     const engine::LayerMask& mask) const {
+    engine::RayQuery q;
+    q.origin = from;
+    q.direction = to - from;
+    q.maxDistance = length;
+    q.layerMask = mask;
+    q.triggers = engine::TriggerMode::Ignore;
+    if (engine::PhysicsWorld::Current().colliderCount() == 0) {
+        // A world without physics geometry has nothing to stand in the way: the ray
+        // reaches the player when he is within its length.
+        auto* p = player.get();
+        if (!p || engine::Vec3::Distance(from, to) > length) return std::nullopt;
+        return p->gameObject().tag;
+    }
+    auto hit = engine::Physics::Raycast(q);
+    if (!hit) return std::nullopt;
+    return hit->gameObject().tag;
+}
+
+void RodBehaviour::SetCapsuleEnabled(bool on) {
+    capsuleEnabled = on;
+    if (auto* c = GetComponent<engine::CharacterController>()) c->SetEnabled(on);
+}
+
+void RodBehaviour::ApplyCapsule() {
+    if (auto* c = GetComponent<engine::CharacterController>()) {
+        c->height = capsuleHeight;
+        c->center = capsuleCenter;
+        c->ShapeChanged();
+    }
 }
 
 // ---- Think ------------------------------------------------------------------------------
@@ -277,7 +304,7 @@ void RodBehaviour::EnterActions(RodState s) {
         case RodState::SLEEP:
             canMove = false;
             endReachedDistance = 0.3f;
-            capsuleEnabled = false;
+            SetCapsuleEnabled(false);
             if (!IsInvoking("FinishSleeping")) {
                 if (auto* wp = lastWaypoint.get()) {
                     engine::Tween::Move(transform(), wp->transform().position(), 0.3f).SetTarget(gameObject());
@@ -387,6 +414,7 @@ void RodBehaviour::SetAnimation(RodAnimation next, bool force) {
     const bool crouched = standupState == StandUpState::CROUCH;
     capsuleHeight = crouched ? 0.4f : 1.55f;
     capsuleCenter = crouched ? engine::Vec3{0, 0.28f, 0} : engine::Vec3{0, 0.75f, 0};
+    ApplyCapsule();
     const GameMode mode = SelectedMode();
     std::string clip;
     std::optional<float> speed;
@@ -494,7 +522,7 @@ void RodBehaviour::FinalizeMovement(engine::Vec3 nextPosition, engine::Quat next
 // ---- Life cycle -------------------------------------------------------------------------------
 
 void RodBehaviour::ResetRod() {
-    capsuleEnabled = true;
+    SetCapsuleEnabled(true);
     engine::Log::Debug("ResetRod");
     CancelInvoke();
     StopAllRoutines();

@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/StateMachine.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/reflect/Describe.h"
 #include "engine/routine/Routine.h"
 
@@ -59,9 +60,9 @@ public:
     engine::Vec3 lastNoisePosition;
     engine::Ref<WayPointsZoneBehaviour> currentZone;
     engine::Ref<engine::GameObject> eyesTrans;
-    int layersToCheckifSeePlayer = -1;
-    int layersToCheckDoors = -1;
-    int layersCheckCrawl = -1;
+    engine::LayerMask layersToCheckifSeePlayer;
+    engine::LayerMask layersToCheckDoors;
+    engine::LayerMask layersCheckCrawl;
     float distanceToPlayer = 0;
     float lastTimeSeenPlayer = -20.f;
     float distanceToSeePlayer = 10.f;
@@ -175,7 +176,11 @@ private:
     bool Occupied() const;
     // The one ray of the antagonist's senses: the tag of the first collider between
     // `from` and `to` within `length` on `mask`, if any.
-    std::optional<std::string> FirstHitTag(engine::Vec3 from, engine::Vec3 to, float length, int mask) const;
+    std::optional<std::string> FirstHitTag(engine::Vec3 from, engine::Vec3 to, float length,
+                                           const engine::LayerMask& mask) const;
+    // The capsule: on or off, sized by the posture.
+    void SetCapsuleEnabled(bool on);
+    void ApplyCapsule();
 
     engine::Ref<engine::Animator> anim_;
 };

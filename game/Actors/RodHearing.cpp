@@ -148,7 +148,7 @@ void RodBehaviour::ConfigDied() {
     StopAllRoutines();
     CancelInvoke();
     state.Request(RodState::DEAD);
-    capsuleEnabled = false;
+    SetCapsuleEnabled(false);
 }
 
 void RodBehaviour::StartRagdoll() {
@@ -177,7 +177,7 @@ engine::Routine RodBehaviour::FinishRagDoll(float seconds) {
 }
 
 void RodBehaviour::RestoreFromDead() {
-    capsuleEnabled = true;
+    SetCapsuleEnabled(true);
     // The body lies where it fell; with nothing walkable within 1 m below it, it comes
     // back at a start position.
     engine::Vec3 at = transform().position();
@@ -210,7 +210,7 @@ void RodBehaviour::SnoreSound() {
 
 void RodBehaviour::FinishSleeping() {
     canMove = false;
-    capsuleEnabled = true;
+    SetCapsuleEnabled(true);
     maxSpeed = 0;
     if (auto* a = anim_.get()) a->CrossFade("end_sleep", 0.2f);
     CancelInvoke("SnoreSound");
@@ -221,7 +221,7 @@ void RodBehaviour::FinishSleeping() {
 
 void RodBehaviour::FinishHit() {
     canMove = false;
-    capsuleEnabled = true;
+    SetCapsuleEnabled(true);
     maxSpeed = 0;
     if (auto* a = anim_.get()) a->CrossFade("end_hit", 0.2f);
     Invoke("MoveAfterHit", CurrentStateLength(), [this] { MoveAfterHit(); });

@@ -13,6 +13,7 @@
 #include "Flow/GameManager.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/trace/Trace.h"
 #include "support/NavFixture.h"
 #include "support/WorldFixture.h"
@@ -52,6 +53,10 @@ protected:
         p.tag = "Player";
         p.transform().setPosition({-5, 0, 5});
         player = &p.AddComponent<game::PlayerController>();
+        auto& body = p.AddComponent<engine::CapsuleCollider>();
+        body.radius = 0.3f;
+        body.height = 1.8f;
+        body.center = {0, 0.9f, 0};
 
         scene = &GameObject::Create("RodScene").AddComponent<game::RodSceneController>();
         zoneA = &Zone<game::WayPointsZoneBehaviour>("ZoneA", {-5, 0, -5});
@@ -191,6 +196,8 @@ TEST_F(RodTest, SightTable) {
         rod->UpdateGameMode();
         player->currentZone = c.inStartRoom ? startRoom : zoneB;
         player->transform().setPosition(c.playerAt);
+        rod->transform().setRotation(engine::Quat::Identity());
+        Frames(1);  // the physics step takes the new pose
         rod->Sense();
         EXPECT_EQ(rod->perception.canSeePlayer, c.seen) << c.what;
         EXPECT_EQ(rod->perception.playerInFov, c.inView) << c.what;
