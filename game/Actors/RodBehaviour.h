@@ -26,6 +26,7 @@ namespace game {
 
 class PlayerController;
 class WaypointBehaviour;
+class LadderTriggerBehaviour;
 class WayPointsZoneBehaviour;
 
 // What one think found out; the state rules read nothing else.
@@ -55,6 +56,7 @@ public:
     engine::StateMachine<RodState> state{"RodBehaviour", "state", RodState::NONE};
     RodTarget lastTarget = RodTarget::NONE;
     bool onLadder = false;
+    engine::Ref<LadderTriggerBehaviour> lastLadder;
     bool trappedPlayerOnBarrio = false;
     engine::Vec3 targetPosition;
     engine::Vec3 lastNoisePosition;
@@ -113,6 +115,8 @@ public:
     void FinishHit();
     void StartFollowingLastSeenPosition();
     void OnSawPlayerHidding();
+    // Its capsule entered the hiding place where it saw the player hide.
+    void OnEnterHiddingPlace() { AttackPlayer(); }
     // ---- Catch (RodCatch.cpp) ----------------------------------------------------------
     void AttackPlayer();
     void StartFreezeParticles();    // animation event of the attack

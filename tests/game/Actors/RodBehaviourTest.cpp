@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "Actors/HiddingPlaceBehaviour.h"
 #include "Actors/Noise.h"
 #include "Actors/PlayerController.h"
 #include "Actors/PlayerRagDoll.h"
@@ -499,6 +500,71 @@ TEST_F(RodTest, RagdollDeathIsDecidedOnceTwoSecondsLater) {
     ragdoll.RestoreRagDoll();
     EXPECT_FALSE(body.activeSelf());
     EXPECT_EQ(rig.transform().parent(), &player->transform());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RodTest, HidingInViewBringsTheAntagonistToTheDiscoveryPointAndItsCapsuleCatches) {
+    for (bool inView : {false, true}) {
+        auto& placeObject = GameObject::Create("Wardrobe");
+        placeObject.transform().setPosition({-7, 0, 0});
+        auto& place = placeObject.AddComponent<game::HiddingPlaceBehaviour>();
+        auto& discover = GameObject::Create("Discover");
+        discover.transform().setPosition({-6, 0, 0});
+        place.enemiePositionToDiscover = &discover;
+        rod->gameObject().tag = "Rod";
+        auto& capsule = rod->gameObject().AddComponent<engine::CapsuleCollider>();
+        auto& playerBody = *player->GetComponent<engine::CapsuleCollider>();
+
+        StartRod();
+        rod->canSeePlayer = inView;
+        rod->playerInFov = inView;
+        place.OnTriggerStay(playerBody);
+        EXPECT_EQ(player->currentHiddingPlace.get(), &place);
+        place.OnHide();
+        EXPECT_TRUE(player->isHidden);
+        EXPECT_EQ(rod->sawPlayerHiding, inView);
+        if (inView) {
+            EXPECT_EQ(rod->destination, (Vec3{-6, 0, 0}));
+        }
+        place.OnTriggerStay(capsule);
+        EXPECT_EQ(rod->state == RodState::ATTACK, inView) << inView;
+        if (inView) {
+            Frames(1);  // the catch's first step brings the player out at the discovery point
+            EXPECT_LT(Vec3::Distance(player->transform().position(), {-6, 0, 0}), 1e-4f);
+            EXPECT_FALSE(place.isHiddenHere);
+            EXPECT_EQ(player->currentHiddingPlace.get(), nullptr);
+        }
+        rod->state.Request(RodState::NONE);
+        player->isHidden = false;
+        world.Destroy(capsule);
+        world.Destroy(placeObject);
+        Frames(1);
+    }
+}
+
+TEST_F(RodTest, LadderVolumeSwitchesClimbingOnWhileInsideAndOffAtOnceOnLeaving) {
+    auto& ladderObject = GameObject::Create("Ladder");
+    auto& ladder = ladderObject.AddComponent<game::LadderTriggerBehaviour>();
+    rod->gameObject().tag = "Rod";
+    auto& capsule = rod->gameObject().AddComponent<engine::CapsuleCollider>();
+    auto& playerBody = *player->GetComponent<engine::CapsuleCollider>();
+    ladder.OnTriggerStay(capsule);
+    ladder.OnTriggerStay(playerBody);
+    EXPECT_TRUE(rod->onLadder);
+    EXPECT_EQ(rod->lastLadder.get(), &ladder);
+    EXPECT_TRUE(player->onLadder);
+    ladder.OnTriggerExit(capsule);
+    ladder.OnTriggerExit(playerBody);
+    EXPECT_FALSE(rod->onLadder);
+    EXPECT_FALSE(player->onLadder);
+    // A catch is refused on a ladder.
+    StartRod();
+    rod->onLadder = true;
+    rod->AttackPlayer();
+    EXPECT_NE(rod->state, RodState::ATTACK);
 }
 
 }  // namespace
