@@ -4,6 +4,7 @@
 
 #include "Actors/HiddingPlaceBehaviour.h"
 #include "Actors/Noise.h"
+#include "Actors/RodDoor.h"
 #include "Actors/PlayerController.h"
 #include "Actors/RodSceneController.h"
 #include "Actors/WaypointBehaviour.h"
@@ -117,12 +118,6 @@ void RodBehaviour::Voice(const char* group) {
 
 std::optional<std::string> RodBehaviour::FirstHitTag(engine::Vec3 from, engine::Vec3 to, float length,
                                                      const engine::LayerMask& mask) const {
-    engine::RayQuery q;
-    q.origin = from;
-    q.direction = to - from;
-    q.maxDistance = length;
-    q.layerMask = mask;
-    q.triggers = engine::TriggerMode::Ignore;
     if (engine::PhysicsWorld::Current().colliderCount() == 0) {
         // A world without physics geometry has nothing to stand in the way: the ray
         // reaches the player when he is within its length.
@@ -130,9 +125,9 @@ std::optional<std::string> RodBehaviour::FirstHitTag(engine::Vec3 from, engine::
         if (!p || engine::Vec3::Distance(from, to) > length) return std::nullopt;
         return p->gameObject().tag;
     }
-    auto hit = engine::Physics::Raycast(q);
+    auto* hit = FirstHit(from, to - from, length, mask, false);
     if (!hit) return std::nullopt;
-    return hit->gameObject().tag;
+    return hit->tag;
 }
 
 void RodBehaviour::SetCapsuleEnabled(bool on) {
@@ -154,6 +149,7 @@ void RodBehaviour::IA() {
     if (Occupied()) return;
     Sense();
     Decide();
+    if (!Occupied() && state != RodState::NONE) LocomotionStep();
 }
 
 void RodBehaviour::Sense() {
@@ -231,6 +227,8 @@ void RodBehaviour::Decide() {
 
 void RodBehaviour::AbortDoorOpening() {
     openingDoor = false;
+    if (auto* door = dynamic_cast<RodDoor*>(lastDoor.get()))
+        if (auto* c = door->DoorCollider()) c->SetTrigger(false);
     StopRoutine("OpeningDoor");
 }
 
@@ -527,6 +525,7 @@ void RodBehaviour::ResetRod() {
     CancelInvoke();
     StopAllRoutines();
     openingDoor = false;
+    lastDoor = nullptr;
     sawPlayerHiding = false;
     canChangeStandupState = true;
     lastTimeSeenPlayer = engine::Time::time();

@@ -147,6 +147,15 @@ public:
     engine::Ref<engine::GameObject> electricEffect;
     std::string lastHitTag;
 
+    // ---- Locomotion (RodLocomotion.cpp) -------------------------------------------------
+    // The think's posture, ladder and door step; false when the think ends at a ladder.
+    bool LocomotionStep();
+    bool NeedCrawl();
+    void CheckDoorInFront();
+    // Starts opening `door` (found in the antagonist's way).
+    void OpenDoor(engine::Component& door);
+    engine::Ref<engine::Component> lastDoor;  // carries a RodDoor
+
     // ---- Life cycle ---------------------------------------------------------------------
     void ResetRod();
     void UpdateGameMode();
@@ -166,6 +175,9 @@ protected:
 private:
     void EnterActions(RodState s);
     engine::Routine DoingIA();
+    engine::Routine OpeningDoor();
+    engine::GameObject* FirstHit(engine::Vec3 from, engine::Vec3 direction, float length, const engine::LayerMask& mask,
+                                 bool triggers) const;
     engine::Routine Attacking();
     engine::Routine NoiseRoutine();
     engine::Routine FinishRagDoll(float seconds);

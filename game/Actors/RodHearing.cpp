@@ -167,6 +167,7 @@ engine::Routine RodBehaviour::FinishRagDoll(float seconds) {
     co_await engine::WaitForSeconds(seconds);
     RestoreFromDead();
     openingDoor = false;
+    lastDoor = nullptr;
     sawPlayerHiding = false;
     lastTimeSeenPlayer = engine::Time::time();
     state.Request(RodState::NONE);

@@ -6,6 +6,7 @@
 
 #include "Actors/HiddingPlaceBehaviour.h"
 #include "Actors/Noise.h"
+#include "Actors/RodDoor.h"
 #include "Actors/PlayerController.h"
 #include "Actors/PlayerRagDoll.h"
 #include "Actors/RodSceneController.h"
@@ -565,6 +566,135 @@ TEST_F(RodTest, LadderVolumeSwitchesClimbingOnWhileInsideAndOffAtOnceOnLeaving) 
     rod->onLadder = true;
     rod->AttackPlayer();
     EXPECT_NE(rod->state, RodState::ATTACK);
+}
+
+}  // namespace
+
+namespace {
+
+class FakeDoor : public engine::Component, public game::RodDoor {
+public:
+    bool open = false;
+    bool oneWay = false;
+    std::vector<float> interactions;  // game times of RodInteraction
+    bool IsClosedUnlocked() const override { return !open; }
+    void RodInteraction() override {
+        open = !open;
+        interactions.push_back(engine::Time::time());
+    }
+    bool IsOneDirection() const override { return oneWay; }
+};
+
+TEST_F(RodTest, OpeningADoorPausesOpensWalksOnAndClosesItBehindInARandomWalk) {
+    struct Case {
+        const char* what;
+        bool oneWay;
+        bool justReset;
+        std::vector<float> times;  // of the opening and the closing, from the start
+    };
+    const Case cases[] = {
+        {"closed door in a random walk", false, false, {0.8f, 3.1f}},
+        {"within 1 s of the reset: no pause", false, true, {0.f, 2.f}},
+        {"one-way door: no pause", true, false, {0.f, 2.f}},
+    };
+    player->transform().setPosition({8, 0, 8});
+    player->currentZone = startRoom;
+    StartRod();
+    for (const auto& c : cases) {
+        rod->ResetRod();
+        if (!c.justReset) rod->lastTimeSeenPlayer = engine::Time::time() - 5.f;
+        rod->state.Request(RodState::RANDOM_WAY);
+        auto& doorObject = GameObject::Create("Door");
+        doorObject.tag = "Door";
+        auto& door = doorObject.AddComponent<FakeDoor>();
+        door.oneWay = c.oneWay;
+        const float t0 = engine::Time::time();
+        rod->OpenDoor(door);
+        // Without a pause the door opens at once and the walk goes on.
+        EXPECT_EQ(rod->openingDoor, c.times[0] > 0) << c.what;
+        RunSeconds(4);
+        ASSERT_EQ(door.interactions.size(), 2u) << c.what;
+        for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(door.interactions[i] - t0, c.times[i], 0.02f) << c.what << " " << i;
+        EXPECT_FALSE(door.open) << c.what;
+        EXPECT_FALSE(rod->openingDoor);
+        EXPECT_TRUE(rod->canMove);
+        world.Destroy(doorObject);
+        Frames(1);
+    }
+}
+
+TEST_F(RodTest, AStateChangeAbortsTheOpeningAndTheDoorStaysShut) {
+    player->transform().setPosition({8, 0, 8});
+    player->currentZone = startRoom;
+    StartRod();
+    rod->lastTimeSeenPlayer = engine::Time::time() - 5.f;
+    rod->state.Request(RodState::RANDOM_WAY);
+    auto& doorObject = GameObject::Create("Door");
+    auto& door = doorObject.AddComponent<FakeDoor>();
+    rod->OpenDoor(door);
+    RunSeconds(0.5f);
+    rod->ChangeState(RodState::LOOKING_AROUND);
+    RunSeconds(2);
+    EXPECT_TRUE(door.interactions.empty());
+    EXPECT_FALSE(rod->openingDoor);
+    EXPECT_FALSE(rod->IsRoutineRunning("OpeningDoor"));
+}
+
+TEST_F(RodTest, OnALadderLinkWithTheTargetAboveItPlaysTheDownwardClip) {
+    player->transform().setPosition({8, 0, 8});
+    player->currentZone = startRoom;
+    StartRod();
+    rod->BlockRod();
+    rod->Teleport(navtest::kBelowPlatform);
+    rod->canSearch = true;
+    rod->canMove = true;
+    rod->maxSpeed = 2.f;
+    rod->destination = navtest::kPlatformTop;
+    for (int i = 0; i < 600 && !rod->traversingOffMeshLink; ++i) Frames(1);
+    ASSERT_TRUE(rod->traversingOffMeshLink);
+    auto& ladder = GameObject::Create("Ladder").AddComponent<game::LadderTriggerBehaviour>();
+    ladder.transform().setRotation(engine::Quat::Euler({0, 90, 0}));
+    rod->onLadder = true;
+    rod->lastLadder = &ladder;
+    rod->standupState = game::StandUpState::CROUCH;
+    EXPECT_FALSE(rod->LocomotionStep()) << "the think ends on the ladder";
+    EXPECT_EQ(rod->animState, game::RodAnimation::STAIRS_DOWN);
+    EXPECT_EQ(rod->standupState, game::StandUpState::STANDUP);
+    EXPECT_FALSE(rod->enableRotation);
+    EXPECT_FLOAT_EQ(rod->maxSpeed, 1.5f);
+}
+
+TEST_F(RodTest, AnimationSpeedsByPostureAndMode) {
+    struct Case {
+        game::RodAnimation anim;
+        bool crouched;
+        GameMode mode;
+        float speed;
+    };
+    const Case cases[] = {
+        {game::RodAnimation::RUN, false, GameMode::NORMAL, 2.8f},
+        {game::RodAnimation::RUN, true, GameMode::EXTREME, 1.5f},
+        {game::RodAnimation::RUN, true, GameMode::HARD, 0.8f},
+        {game::RodAnimation::WALK, false, GameMode::NORMAL, 0.7f},
+        {game::RodAnimation::WALK_FAST, false, GameMode::NORMAL, 1.5f},
+        {game::RodAnimation::WALK_FAST, true, GameMode::NORMAL, 0.8f},
+        {game::RodAnimation::SLEEP, false, GameMode::NORMAL, 0.f},
+    };
+    for (const auto& c : cases) {
+        gm->selectedGameMode = c.mode;
+        rod->animState = game::RodAnimation::NONE;
+        rod->standupState = c.crouched ? game::StandUpState::CROUCH : game::StandUpState::STANDUP;
+        rod->maxSpeed = -1;
+        rod->SetAnimation(c.anim, false);
+        EXPECT_FLOAT_EQ(rod->maxSpeed, c.speed) << engine::EnumName(c.anim) << c.crouched;
+        EXPECT_FLOAT_EQ(rod->capsuleHeight, c.crouched ? 0.4f : 1.55f);
+    }
+    // The same animation again without force changes nothing; with force it re-applies.
+    rod->maxSpeed = 9;
+    rod->SetAnimation(game::RodAnimation::SLEEP, false);
+    EXPECT_FLOAT_EQ(rod->maxSpeed, 9.f);
+    rod->SetAnimation(game::RodAnimation::SLEEP, true);
+    EXPECT_FLOAT_EQ(rod->maxSpeed, 0.f);
 }
 
 }  // namespace
