@@ -79,6 +79,7 @@ void RodBehaviour::Describe(engine::TypeDescriber<RodBehaviour>& f) {
     f.field("electricEffect", &RodBehaviour::electricEffect);
     f.method("StartFreezeParticles", &RodBehaviour::StartFreezeParticles);
     f.method("FinishedFreezingPlayer", &RodBehaviour::FinishedFreezingPlayer);
+    f.method("PlayStepSound", &RodBehaviour::PlayStepSound);
 }
 
 void RodBehaviour::Awake() {

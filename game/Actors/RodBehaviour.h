@@ -155,6 +155,10 @@ public:
     // Starts opening `door` (found in the antagonist's way).
     void OpenDoor(engine::Component& door);
     engine::Ref<engine::Component> lastDoor;  // carries a RodDoor
+    static constexpr float kPushFactor = 0.15f;
+    // Animation event: a step sound by the surface last touched (the antagonist's steps make no noise).
+    void PlayStepSound();
+    void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
 
     // ---- Life cycle ---------------------------------------------------------------------
     void ResetRod();

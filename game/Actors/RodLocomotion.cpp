@@ -10,6 +10,9 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/audio/AudioService.h"
+#include "engine/core/World.h"
 #include "engine/routine/Routine.h"
 #include "engine/tween/Tween.h"
 
@@ -140,6 +143,23 @@ engine::Routine RodBehaviour::OpeningDoor() {
     }
     if ((door = DoorOf(lastDoor.get())))
         if (auto* c = door->DoorCollider()) c->SetTrigger(false);
+}
+
+void RodBehaviour::PlayStepSound() {
+    const char* group = lastSurface == "HardSurface"   ? "hardSurface_step"
+                        : lastSurface == "StonesFloor" ? "stones_step"
+                        : lastSurface == "Grass"       ? "grass_step"
+                        : lastSurface == "Water"       ? "water_step"
+                                                       : nullptr;
+    if (group) engine::World::Current().Service<engine::AudioService>().PlaySoundAt(group, feetPosition());
+}
+
+void RodBehaviour::OnControllerColliderHit(const engine::ControllerColliderHit& hit) {
+    lastColliderName = hit.gameObject().name();
+    lastSurface = hit.tag();
+    auto* rb = hit.rigidbody;
+    if (!rb || rb->isKinematic || hit.point.y <= feetPosition().y || hit.tag() != "Pushable") return;
+    rb->AddForceAtPosition(Flat(transform().forward()) * kPushFactor, hit.point, engine::ForceMode::VelocityChange);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "Actors/RodSceneController.h"
 #include "Actors/WaypointBehaviour.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 
 namespace game {
 
@@ -21,6 +22,10 @@ void WayPointsZoneBehaviour::Start() {
 
 void WayPointsZoneBehaviour::AddWaypoint(WaypointBehaviour& wp) {
     if (std::find(wps.begin(), wps.end(), &wp) == wps.end()) wps.emplace_back(&wp);
+}
+
+void WayPointsZoneBehaviour::OnTriggerEnter(engine::Collider& other) {
+    if (auto* rod = other.gameObject().GetComponent<RodBehaviour>()) rod->OnEnterNewZone(*this);
 }
 
 WaypointBehaviour* WayPointsZoneBehaviour::GetRandomWayPoint() {

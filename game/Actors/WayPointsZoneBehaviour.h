@@ -27,6 +27,8 @@ public:
     // no other exists (null in a zone without way points).
     WaypointBehaviour* GetRandomWayPoint();
 
+    // The antagonist's capsule entering the volume makes this its current zone.
+    void OnTriggerEnter(engine::Collider& other) override;
     virtual void OnPlayerEntered() {}
     virtual bool IsAccesible() const { return true; }
 };

@@ -698,3 +698,17 @@ TEST_F(RodTest, AnimationSpeedsByPostureAndMode) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RodTest, ZoneEntryAndContactsUpdateTheAntagonist) {
+    StartRod();
+    auto& capsule = rod->gameObject().AddComponent<engine::CapsuleCollider>();
+    zoneB->OnTriggerEnter(capsule);
+    EXPECT_EQ(rod->currentZone.get(), zoneB);
+    auto& playerBody = *player->GetComponent<engine::CapsuleCollider>();
+    zoneA->OnTriggerEnter(playerBody);  // the player's capsule is not the antagonist's
+    EXPECT_EQ(rod->currentZone.get(), zoneB);
+}
+
+}  // namespace
