@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "Actors/PlayerController.h"
 #include "Actors/RodBehaviour.h"
+#include "Actors/SimpleSmoothMouseLook.h"
+#include "Flow/GameManager.h"
 #include "Actors/RodSceneController.h"
 #include "Actors/WaypointBehaviour.h"
 #include "engine/core/World.h"
@@ -39,9 +42,22 @@ WaypointBehaviour* WayPointsZoneBehaviour::GetRandomWayPoint() {
     return choices[static_cast<size_t>(rng.Range(0, static_cast<int>(choices.size())))];
 }
 
+void WayPointsZoneEnableRod::OnPlayerEntered() {
+    auto* gm = GameManager::instance.get();
+    auto* player = PlayerController::instance.get();
+    auto* look = SimpleSmoothMouseLook::instance.get();
+    auto* rod = RodBehaviour::instance.get();
+    if (!gm || gm->secretFinalCompleted || gm->gameCompleted || gm->tutorialEnabled) return;
+    if (!player || !player->canMove || (look && !look->canLook) || rodEnabled) return;
+    if (!rod || rod->gameObject().activeSelf()) return;
+    rodEnabled = true;
+    if (auto* scene = RodSceneController::instance.get()) scene->StartRodInNewScene();
+}
+
 }  // namespace game
 
 NIVALOR_REGISTER_COMPONENT(game::WayPointsZoneBehaviour)
 NIVALOR_REGISTER_COMPONENT(game::WayPointsStartRoomZone)
 NIVALOR_REGISTER_COMPONENT(game::WayPointsZoneLockedByObras)
 NIVALOR_REGISTER_COMPONENT(game::RodDadZoneBehaviour)
+NIVALOR_REGISTER_COMPONENT(game::WayPointsZoneEnableRod)

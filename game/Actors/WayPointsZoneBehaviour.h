@@ -49,6 +49,15 @@ public:
     bool IsAccesible() const override { return false; }
 };
 
+// Entering it starts the antagonist, once per scene load, when the run allows it.
+class WayPointsZoneEnableRod : public WayPointsZoneBehaviour {
+    NIVALOR_COMPONENT(WayPointsZoneEnableRod, WayPointsZoneBehaviour)
+public:
+    bool rodEnabled = false;
+    static void Describe(engine::TypeDescriber<WayPointsZoneEnableRod>&) {}
+    void OnPlayerEntered() override;
+};
+
 // A zone of the antagonist's home; it behaves as the base zone.
 class RodDadZoneBehaviour : public WayPointsZoneBehaviour {
     NIVALOR_COMPONENT(RodDadZoneBehaviour, WayPointsZoneBehaviour)

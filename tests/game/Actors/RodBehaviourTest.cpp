@@ -712,3 +712,22 @@ TEST_F(RodTest, ZoneEntryAndContactsUpdateTheAntagonist) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RodTest, EnableZoneStartsTheAntagonistOnceAndNeverDuringTheTutorial) {
+    auto& zone = GameObject::Create("Enable").AddComponent<game::WayPointsZoneEnableRod>();
+    player->canMove = true;
+    gm->tutorialEnabled = true;
+    zone.OnPlayerEntered();
+    EXPECT_FALSE(rod->gameObject().activeSelf()) << "the tutorial is on";
+    gm->tutorialEnabled = false;
+    zone.OnPlayerEntered();
+    EXPECT_TRUE(rod->gameObject().activeSelf());
+    EXPECT_TRUE(zone.rodEnabled);
+    scene->PrepareRodForChangeScene();
+    zone.OnPlayerEntered();
+    EXPECT_FALSE(rod->gameObject().activeSelf()) << "once per scene load";
+}
+
+}  // namespace
