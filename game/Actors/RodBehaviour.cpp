@@ -551,6 +551,24 @@ engine::Routine RodBehaviour::DoingIA() {
     }
 }
 
+void RodBehaviour::RodWaitingPlayerForEnding(engine::GameObject* pose) {
+    gameObject().SetActive(true);
+    StopAllRoutines();
+    state.Request(RodState::NONE);
+    canMove = false;
+    SetCapsuleEnabled(false);
+    if (auto* a = anim_.get()) a->CrossFade("sell_treat", 0.5f);
+    secretEndingPose = pose;
+    Invoke("FixSecretEndingPosition", 0.1f, [this] { FixSecretEndingPosition(); });
+}
+
+void RodBehaviour::FixSecretEndingPosition() {
+    auto* pose = secretEndingPose.get();
+    if (!pose) return;
+    Teleport(pose->transform().position());
+    transform().setRotation(pose->transform().rotation());
+}
+
 void RodBehaviour::BlockRod() {
     StopAllRoutines();
     state.Request(RodState::NONE);

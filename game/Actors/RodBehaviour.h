@@ -163,6 +163,10 @@ public:
     // ---- Life cycle ---------------------------------------------------------------------
     void ResetRod();
     void UpdateGameMode();
+    // The secret ending: the antagonist waits for the player at `pose` (the level's point).
+    void RodWaitingPlayerForEnding(engine::GameObject* pose);
+    void FixSecretEndingPosition();
+    engine::Ref<engine::GameObject> secretEndingPose;
     void BlockRod();
     void DestroyClone();
     void StopDuringCinematic() { canMove = false; }

@@ -731,3 +731,25 @@ TEST_F(RodTest, EnableZoneStartsTheAntagonistOnceAndNeverDuringTheTutorial) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RodTest, SecretEndingPoseAndBlockHoldTheAntagonistUntilTheNextReset) {
+    auto& pose = GameObject::Create("EndingPose");
+    pose.transform().setPosition({-3, 0, 3});
+    rod->RodWaitingPlayerForEnding(&pose);
+    EXPECT_TRUE(rod->gameObject().activeSelf());
+    EXPECT_EQ(rod->state, RodState::NONE);
+    RunSeconds(0.2f);
+    EXPECT_LT(std::hypot(rod->transform().position().x + 3, rod->transform().position().z - 3), 1e-4f);
+    RunSeconds(15);
+    EXPECT_EQ(rod->state, RodState::NONE) << "no think while waiting";
+
+    StartRod();
+    rod->BlockRod();
+    RunSeconds(15);
+    EXPECT_EQ(rod->state, RodState::NONE);
+    EXPECT_FALSE(rod->canMove);
+}
+
+}  // namespace
