@@ -753,3 +753,20 @@ TEST_F(RodTest, SecretEndingPoseAndBlockHoldTheAntagonistUntilTheNextReset) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RodTest, ANewRunForgetsACatchInTheNeighbourhoodAndResetRecomputesGhostMode) {
+    rod->trappedPlayerOnBarrio = true;
+    gm->LoadGameScene();
+    EXPECT_FALSE(rod->trappedPlayerOnBarrio);
+
+    gm->selectedGameMode = GameMode::GHOST;
+    StartRod();
+    EXPECT_TRUE(rod->ghost);
+    gm->selectedGameMode = GameMode::HARD;
+    StartRod();
+    EXPECT_FALSE(rod->ghost);
+}
+
+}  // namespace
