@@ -8,6 +8,8 @@
 #include "Flow/GameManager.h"
 #include "Actors/RodSceneController.h"
 #include "Actors/WaypointBehaviour.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 
@@ -21,6 +23,11 @@ void WayPointsZoneBehaviour::Describe(engine::TypeDescriber<WayPointsZoneBehavio
 void WayPointsZoneBehaviour::Start() {
     if (auto* controller = RodSceneController::instance.get()) controller->AddZone(*this);
     seeConnectedZones = false;
+    if (wps.empty()) {
+        auto* scene = gameObject().scene();
+        engine::Log::Error((scene ? scene->name() + "/" : std::string()) + gameObject().name() +
+                           ": way-point zone without way points; the antagonist never walks there");
+    }
 }
 
 void WayPointsZoneBehaviour::AddWaypoint(WaypointBehaviour& wp) {
