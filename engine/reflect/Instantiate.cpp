@@ -75,10 +75,12 @@ GameObject* Clone(const GameObject& original, Transform* parent, bool keepFaulty
     std::string fault;
     for (const Node& n : nodes)
         for (size_t i = 0; i < n.components.size() && fault.empty(); ++i)
-            if (!n.types[i] || !n.types[i]->creatable())
+            if (!n.types[i] || !n.types[i]->creatable()) {
+                const Component& component = *n.components[i];
                 fault = what + ": object '" + n.original->name() + "': component type " +
-                        std::string(n.components[i]->typeName()) + " (" +
-                        ReadableTypeName(typeid(*n.components[i])) + ") is not registered";
+                        std::string(component.typeName()) + " (" + ReadableTypeName(typeid(component)) +
+                        ") is not registered";
+            }
     if (!fault.empty() && !keepFaulty) {
         Log::Error(fault);
         return nullptr;

@@ -88,6 +88,38 @@ TEST_F(CriptoTest, KeyInPreferencesIsUsedAndMovedToSecretStore) {
     EXPECT_FALSE(logs.Contains(key));
 }
 
+// Known answers, computed with the openssl command-line tool, e.g.
+//   printf '%s' hello | openssl enc -aes-256-ecb -K <key as hex> -nosalt -base64 -A
+// A wrong mode, key handling, padding or Base64 alphabet fails here.
+TEST_F(CriptoTest, KnownAnswersOfTheOpensslTool) {
+    struct Case {
+        const char* key;
+        const char* text;
+        const char* cipher;
+    };
+    const Case cases[] = {
+        {"abcdefghijklmnopqrstuvwxyz012345", "", "hEOJ7i1SjWswavN1CtUWKg=="},
+        {"abcdefghijklmnopqrstuvwxyz012345", "hello", "ieoys1yqMaZdGop3ggD25A=="},
+        {"abcdefghijklmnopqrstuvwxyz012345", "0123456789abcdef", "DBSM+//dHiK4gXz9Bf8hUIRDie4tUo1rMGrzdQrVFio="},
+        {"abcdefghijklmnopqrstuvwxyz012345", R"({"coins":3,"name":"Bl)", "twaDmwnpSUyxi4KF1ngw4y6A0zTXkwwIef2BqAAquW8="},
+        {"0123456789ABCDEF", "", "NK8zbJ8DGzVWc4xj5h6i9g=="},
+        {"0123456789ABCDEF", "hello", "HUPNWx1NbRqp0LvIsBtNsQ=="},
+        {"0123456789ABCDEF", R"({"coins":3,"name":"Bl)", "n1531SAf8Ca9R77dPX13H+hOcMelOC+wA7UG/8cEXSA="},
+        {"Nivalor-24-byte-test-key", "hello", "y1UR35lKqi1Y41vrPRO4YQ=="},
+        {"Nivalor-24-byte-test-key", "0123456789abcdef", "sg4/TYKlZg5INQQo34ZpnzkXT0XZ3QJOt356ogfCfC4="},
+    };
+    const std::string entry = CriptoSaveLoad::Settings().keyEntryName;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " / " + c.text);
+        Restart();
+        ASSERT_TRUE(engine::SecretStore::Current().Set(entry, c.key));
+        CriptoSaveLoad::Initialize();
+        ASSERT_TRUE(CriptoSaveLoad::Encrypted());
+        EXPECT_EQ(CriptoSaveLoad::TryEncrypt(c.text), std::optional<std::string>(c.cipher));
+        EXPECT_EQ(CriptoSaveLoad::TryDecrypt(c.cipher), std::optional<std::string>(c.text));
+    }
+}
+
 TEST_F(CriptoTest, RoundTripsEveryLengthAroundBlocks) {
     CriptoSaveLoad::Initialize();
     for (std::string text : {std::string(), std::string("a"), std::string(15, 'x'), std::string(16, 'y'),

@@ -254,6 +254,35 @@ TEST_F(BackendsTest, NonFiniteFloatsRoundTripThroughEveryBackend) {
     EXPECT_FALSE(AnyUnreadable("Bin.json"));
 }
 
+// The JSON form is a stored file format: member names, their order and the spelling of
+// values are pinned by a golden file, which must also load as written.
+TEST(JsonFormat, MatchesTheGoldenFileAndReadsIt) {
+    const auto golden = std::filesystem::path(__FILE__).parent_path() / "data" / "golden-Data.json";
+    const std::string expected = engine::ReadWholeFile(golden).bytes;
+    ASSERT_FALSE(expected.empty());
+    LocalSaveData record("Data");
+    auto& s = record.serializedData;
+    s.serializedStoredIntData.push_back(LocalDataInt::Record("coins", "", "coins", -7, MergeType::Local));
+    s.serializedStoredBoolData.push_back(LocalDataBool::Record("seen", "", "seen", true, MergeType::Local));
+    s.serializedStoredLongData.push_back(
+        LocalDataLong::Record("played", "Profile", "Profile/played", int64_t{1} << 40, MergeType::Local));
+    s.serializedStoredStringData.push_back(
+        LocalDataString::Record("name", "Profile/Colours", "Profile/Colours/name", "Blue", MergeType::Local));
+    s.serializedStoredFloatData.push_back(LocalDataFloat::Record("volume", "", "volume", 0.5f, MergeType::Local));
+    s.serializedStoredFloatData.push_back(LocalDataFloat::Record(
+        "drift", "", "drift", std::numeric_limits<float>::quiet_NaN(), MergeType::Local));
+    EXPECT_EQ(RecordToJsonText(record, true), expected);
+
+    RecordRead read = RecordFromJsonText(expected, "golden-Data.json");
+    ASSERT_TRUE(read) << read.error;
+    const auto& back = read.record->serializedData;
+    EXPECT_EQ(read.record->saveDataModuleName, "Data");
+    EXPECT_EQ(back.serializedStoredLongData[0]->Content(), int64_t{1} << 40);
+    EXPECT_EQ(back.serializedStoredStringData[0]->m_fullLabel, "Profile/Colours/name");
+    EXPECT_EQ(back.serializedStoredFloatData[0]->Content(), 0.5f);
+    EXPECT_TRUE(std::isnan(back.serializedStoredFloatData[1]->Content()));
+}
+
 TEST(BinaryFormat, RejectsEveryTruncationAndMalformedInput) {
     auto module = SampleModule();
     std::string good = RecordToBinary(*module);

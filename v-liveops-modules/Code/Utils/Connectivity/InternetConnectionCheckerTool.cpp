@@ -68,24 +68,26 @@ engine::Task<bool> InternetConnectionCheckerTool::CheckIfOnline(std::string addr
 
 void InternetConnectionCheckerTool::WorkerLoop() {
     for (;;) {
-        Request request;
+        // Taken by move only: a completion source made on this thread would look for a
+        // world here, off the main thread.
+        std::optional<Request> request;
         {
             std::unique_lock lock(requestsMutex_);
             requestsReady_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
             if (requests_.empty()) return;  // stopping, nothing left to answer
-            request = std::move(requests_.front());
+            request.emplace(std::move(requests_.front()));
             requests_.pop_front();
-            runningCancelled_ = request.cancelled;
+            runningCancelled_ = request->cancelled;
         }
-        std::atomic<bool>& cancelled = *request.cancelled;
+        std::atomic<bool>& cancelled = *request->cancelled;
         const bool online = !cancelled.load(std::memory_order_acquire) &&
-                            IsSuccess(request.probe->Get(request.address, request.timeOut, cancelled));
-        request.registration->Dispose();
+                            IsSuccess(request->probe->Get(request->address, request->timeOut, cancelled));
+        request->registration->Dispose();
         {
             std::lock_guard lock(requestsMutex_);
             runningCancelled_.reset();
         }
-        request.tcs.TrySetResult(online && !cancelled.load(std::memory_order_acquire));
+        request->tcs.TrySetResult(online && !cancelled.load(std::memory_order_acquire));
     }
 }
 

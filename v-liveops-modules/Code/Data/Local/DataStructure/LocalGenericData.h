@@ -47,7 +47,10 @@ public:
     const T& CurrentValue() const override { return currentValue; }
     const T& DefaultValue() const override { return defaultValue; }
     void SetCurrentValue(const T& value) override { currentValue = value; }
-    void DoCurrentValue(const T& value) { onChangeValue_.Invoke(value); }
+
+protected:
+    // Raises OnChangeValue with `value` (the announcing forms' DoCurrentValue).
+    void Announce(const T& value) { onChangeValue_.Invoke(value); }
 
 private:
     engine::Event<> onInitialize_;
@@ -74,7 +77,7 @@ private:
             f.field("currentValue", &Name::currentValue);                               \
         }                                                                               \
         void DoCurrentValue(const T& value) override {                                  \
-            LocalGenericData<T, Interface>::DoCurrentValue(value);                      \
+            LocalGenericData<T, Interface>::Announce(value);                            \
         }                                                                               \
     };
 
