@@ -1,14 +1,26 @@
 #include "app/GameSession.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <thread>
+
+#include "app/ConsoleSink.h"
 
 #include "engine/analytics/EngineAnalytics.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioService.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/DataFolder.h"
@@ -40,10 +52,44 @@ std::string DefaultAssetsDir() {
     return NIVALOR_ASSETS_DIR;
 }
 
+namespace {
+
+std::atomic<bool> interruptRequested{false};
+
+extern "C" void OnInterruptSignal(int) { interruptRequested.store(true); }
+
+// Creates and removes a file in `folder`: an existing folder that cannot be written
+// would otherwise lose every preference, save and sign-in without a word.
+bool CanWriteIn(const std::filesystem::path& folder, std::string* why) {
+    const std::filesystem::path probe = folder / (".write-check-" + std::to_string(getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+}  // namespace
+
+void RequestInterrupt() { interruptRequested.store(true); }
+
+void InstallInterruptHandler() {
+    struct sigaction action {};
+    action.sa_handler = OnInterruptSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 struct GameSession::Impl {
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::LogSink> logSink;
+    std::unique_ptr<ConsoleSink> console;
     engine::Subscription sceneLoaded, prefChanged;
+    bool statusShown = false;
 };
 
 GameSession::GameSession(RunOptions options)
@@ -55,6 +101,7 @@ GameSession::~GameSession() {
     // The world goes first: its objects may still log while they are destroyed.
     impl_->world.reset();
     impl_->logSink.reset();
+    impl_->console.reset();
 }
 
 engine::World& GameSession::world() { return *impl_->world; }
@@ -76,13 +123,18 @@ bool GameSession::Boot(const Script& script, std::string* error) {
         return fail("cannot write the trace file " + options_.traceFile);
     trace.SetCapture(options_.captureTrace);
     trace.Start(options_.seed, options_.dt, NIVALOR_VERSION);
-    engine::Log::SetEcho(options_.echoLog);
+    engine::Log::SetEcho(false);
+    if (options_.echoLog)
+        impl_->console = std::make_unique<ConsoleSink>(options_.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
     impl_->logSink = std::make_unique<engine::LogSink>(trace);
 
+    auto& dataFolder = w.Service<engine::DataFolder>();
     if (!options_.dataDir.empty()) {
-        if (!w.Service<engine::DataFolder>().Set(options_.dataDir))
+        if (!dataFolder.Set(options_.dataDir))
             return fail("cannot use the data folder " + options_.dataDir);
     }
+    if (std::string why; !CanWriteIn(dataFolder.path(), &why))
+        return fail("cannot write in the data folder " + dataFolder.path().string() + ": " + why);
     auto& app = w.Service<engine::Application>();
     app.SetVersion(NIVALOR_VERSION);
     app.SetHeadless(true);
@@ -106,8 +158,14 @@ bool GameSession::Boot(const Script& script, std::string* error) {
     impl_->prefChanged = prefs.changed.Subscribe([&trace](const std::string& key, const std::string& value) {
         trace.Emit("pref", {{"key", key}, {"value", value}});
     });
-    impl_->sceneLoaded = w.sceneLoaded.Subscribe([&trace](engine::SceneHandle scene) {
+    const std::string dataPath = dataFolder.path().string();
+    impl_->sceneLoaded = w.sceneLoaded.Subscribe([this, &trace, dataPath](engine::SceneHandle scene) {
         trace.Emit("scene_loaded", {{"index", scene.buildIndex}, {"name", scene.name}});
+        // One line for a person at the console, once the game is ready to play.
+        if (impl_->console && !impl_->statusShown && scene.name == "Menu") {
+            impl_->statusShown = true;
+            PrintLine("at the menu (headless); data folder " + dataPath + "; stop with Ctrl-C");
+        }
     });
 
     // No network call leaves the machine from a headless run: the connectivity probe
@@ -148,14 +206,28 @@ std::string Why(const Command& c, const std::string& what) {
 
 int GameSession::Run(const Script& script, std::string* error) {
     engine::World& w = *impl_->world;
+    // Every way out of the run is traced once, with its code and reason.
+    auto end = [&](int code, const std::string& reason) {
+        trace().Emit("run_end", {{"code", code}, {"reason", reason}, {"frames", w.time().frameCount}});
+        trace().FlushQueuedLogs();
+        return code;
+    };
     auto fail = [&](std::string why) {
-        if (error) *error = std::move(why);
-        engine::Log::Error(*error);
-        return 1;
+        if (error) *error = why;
+        return end(1, why);
     };
     Running run;
     const double limit = options_.forSeconds.value_or(-1);
+    // A paced run shows frames at the speed a player would see them; it sleeps between
+    // frames and never tries to catch up more than a few frames after a stall.
+    using WallClock = std::chrono::steady_clock;
+    const auto frameTime = std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(options_.dt));
+    auto nextFrame = WallClock::now();
     for (;;) {
+        if (interruptRequested.load()) return end(kInterruptedExit, "interrupted");
+        // A given script ends with its last command (an empty one at once), unless --for says how long.
+        if (run.index >= script.commands.size() && limit < 0 && (options_.scripted || !script.commands.empty()))
+            return end(0, "script_end");
         // A command begins at the frame boundary, before the frame it first watches;
         // input commands act there, so a tap lands between two frames as a player's would.
         bool done = false;
@@ -165,6 +237,7 @@ int GameSession::Run(const Script& script, std::string* error) {
             run.begun = true;
             run.startedAt = w.time().unscaledTime;
             run.matched = false;
+            trace().Emit("cmd", {{"line", c->line}, {"text", c->text}});
             if (auto* u = std::get_if<WaitUntil>(&c->body)) {
                 run.lines = trace().lineEmitted.Subscribe([&run, u](const nlohmann::ordered_json& line) {
                     if (!run.matched && Matches(*u, line)) run.matched = true;
@@ -222,12 +295,18 @@ int GameSession::Run(const Script& script, std::string* error) {
                 },
                 c->body);
             if (!problem.empty()) return fail(Why(*c, problem));
-            if (done && std::holds_alternative<Quit>(c->body)) return 0;
+            if (done && std::holds_alternative<Quit>(c->body)) return end(0, "quit");
         }
 
+        if (options_.paced) {
+            nextFrame += frameTime;
+            const auto now = WallClock::now();
+            if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
+            else if (now - nextFrame > 4 * frameTime) nextFrame = now;
+        }
         w.Step();
         const double now = w.time().unscaledTime;
-        if (limit >= 0 && now >= limit - engine::kWaitEpsilon) return 0;
+        if (limit >= 0 && now >= limit - engine::kWaitEpsilon) return end(0, "for");
 
         if (c && !done) {
             if (auto* wait = std::get_if<Wait>(&c->body)) {
@@ -249,7 +328,7 @@ int GameSession::Run(const Script& script, std::string* error) {
                 if (run.matched) done = true;
                 else if (now - run.startedAt >= until->timeout - engine::kWaitEpsilon)
                     return fail(Why(*c, "wait-until " + until->event + " timed out after " +
-                                            std::to_string(until->timeout) + " s"));
+                                            engine::FormatSeconds(until->timeout)));
             }
         }
         if (c && done) {
@@ -257,7 +336,6 @@ int GameSession::Run(const Script& script, std::string* error) {
             run.begun = false;
             ++run.index;
         }
-        if (run.index >= script.commands.size() && limit < 0 && !script.commands.empty()) return 0;
     }
 }
 
@@ -272,14 +350,20 @@ int RunHeadless(const RunOptions& options, const std::string& scriptFile) {
     }
     RunOptions runOptions = options;
     runOptions.captureTrace = false;  // a long run keeps only its trace file
+    runOptions.scripted = !scriptFile.empty();
+    // With neither a script nor a time limit the run is someone watching the game:
+    // it follows the wall clock. Scripted and timed runs go as fast as they can.
+    runOptions.paced = !runOptions.scripted && !runOptions.forSeconds;
     GameSession session(runOptions);
     std::string error;
     if (!session.Boot(script, &error)) {
-        std::fprintf(stderr, "nivalor: %s\n", error.c_str());
+        PrintLine(error);
         return 1;
     }
-    int code = session.Run(script, &error);
-    if (code != 0) std::fprintf(stderr, "nivalor: %s%s\n", scriptFile.empty() ? "" : (scriptFile + ": ").c_str(), error.c_str());
+    InstallInterruptHandler();
+    const int code = session.Run(script, &error);
+    if (code == kInterruptedExit) PrintLine("interrupted; stopped cleanly");
+    else if (code != 0) PrintLine((scriptFile.empty() ? "" : scriptFile + ": ") + error);
     return code;
 }
 

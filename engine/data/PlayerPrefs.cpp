@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/DataFolder.h"
@@ -189,11 +190,7 @@ bool PrefsStore::Exec(sqlite3_stmt* statement, std::string_view what) {
 
 std::string PrefsStore::Text(const Value& value) {
     if (auto* i = std::get_if<int>(&value)) return std::to_string(*i);
-    if (auto* f = std::get_if<float>(&value)) {
-        char buffer[32];
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *f);
-        return ec == std::errc() ? std::string(buffer, end) : std::string();
-    }
+    if (auto* f = std::get_if<float>(&value)) return FormatNumber(*f);
     return std::get<std::string>(value);
 }
 

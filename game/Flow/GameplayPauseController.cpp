@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Flow/GameManager.h"
+#include "Flow/WindowTrace.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -28,7 +29,7 @@ void GameplayPauseController::OnDestroy() {
 void GameplayPauseController::OnPaused(bool showPopup) {
     paused = true;
     if (showPopup) {
-        if (auto* w = window.get()) w->SetActive(true);
+        SetWindowShown(window.get(), "pause", true);
         if (auto* label = lifeAmountText.get()) {
             auto* gm = GameManager::instance.get();
             label->text = std::to_string(gm ? gm->currentLifes() : 0);
@@ -50,7 +51,7 @@ void GameplayPauseController::OnExitPause(bool hidePopup) {
     engine::Time::setTimeScale(1.f);
     paused = false;
     if (hidePopup)
-        if (auto* w = window.get()) w->SetActive(false);
+        SetWindowShown(window.get(), "pause", false);
     engine::World::Current().Service<engine::AudioService>().ResumeAll();
     TracePaused();
 }

@@ -1,0 +1,143 @@
+// The executable's command line and run behaviour as a person at a terminal meets them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/ProcessRun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ProcessRun;
+using testsupport::RunCommand;
+using testsupport::RunNivalor;
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) ++n;
+    return n;
+}
+
+TEST(CommandLine, UsageErrorsExitTwoWithOneLineInWords) {
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--seed -1", "--seed: must not be negative"},
+        {"--seed 18446744073709551616", "--seed: must be at most 18446744073709551615"},
+        {"--seed 1.5", "--seed: must be a whole number"},
+        {"--for -1", "--for: must not be negative"},
+        {"--for soon", "--for: must be a number of seconds"},
+        {"--no-such-option", "--no-such-option"},
+        {"--script /no/such/script.txt", "/no/such/script.txt"},
+    };
+    for (const Case& c : cases) {
+        ProcessRun run = RunCommand(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args;
+        const auto lines = run.StderrLines();
+        ASSERT_EQ(lines.size(), 1u) << c.args << ": " << run.stderrText;
+        EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+        EXPECT_LT(lines[0].size(), 120u) << lines[0];  // no 309-digit bound
+    }
+}
+
+TEST(CommandLine, VersionAndHelpNameTheVersionFolderVariablesAndExitCodes) {
+    ProcessRun version = RunCommand("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.stdoutText, "nivalor " NIVALOR_VERSION "\n");
+    ProcessRun help = RunCommand("--help");
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* part : {"NIVALOR_DATA_DIR", "XDG_DATA_HOME", "NIVALOR_ASSETS_DIR", "Exit codes", "130", "--verbose",
+                             "--version", "standard output"})
+        EXPECT_NE(help.stdoutText.find(part), std::string::npos) << part;
+}
+
+TEST(CommandLine, AnEmptyOrCommentOnlyScriptEndsAtOnce) {
+    const fs::path dir = testsupport::FreshDataDir();
+    std::ofstream(dir / "empty.txt") << "";
+    std::ofstream(dir / "comments.txt") << "# nothing to do\n\n   # still nothing\n";
+    for (const char* name : {"empty.txt", "comments.txt"}) {
+        ProcessRun run = RunNivalor("--script " + (dir / name).string());
+        EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+        ASSERT_FALSE(run.trace.empty());
+        EXPECT_EQ(run.trace.back()["ev"], "run_end");
+        EXPECT_EQ(run.trace.back()["reason"], "script_end");
+        EXPECT_EQ(run.trace.back()["frames"], 0);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(CommandLine, TraceDashWritesTheTraceToStandardOutput) {
+    ProcessRun run = RunCommand("--headless --for 0.5 --trace -");
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_FALSE(run.stdoutText.empty());
+    const auto first = nlohmann::json::parse(run.stdoutText.substr(0, run.stdoutText.find('\n')));
+    EXPECT_EQ(first["ev"], "trace_start");
+    EXPECT_NE(run.stdoutText.find("\"ev\":\"run_end\""), std::string::npos);
+    EXPECT_FALSE(fs::exists("-"));
+}
+
+TEST(CommandLine, ADataFolderThatCannotBeWrittenStopsTheStart) {
+    // /proc exists and takes no new file, even for root.
+    ProcessRun run = RunCommand("--headless --for 1 --data-dir /proc");
+    EXPECT_EQ(run.exitCode, 1);
+    const auto lines = run.StderrLines();
+    ASSERT_EQ(lines.size(), 1u) << run.stderrText;
+    EXPECT_NE(lines[0].find("cannot write in the data folder /proc"), std::string::npos) << lines[0];
+}
+
+TEST(CommandLine, ARunTimeFailureIsPrintedOnceAndEndsTheTrace) {
+    const fs::path dir = testsupport::FreshDataDir();
+    std::ofstream(dir / "bad.txt") << "wait 0.1\nwait-until scene_loaded index=7 timeout 0.5\n";
+    ProcessRun run = RunNivalor("--script " + (dir / "bad.txt").string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(Count(run.stderrText, "timed out after 0.5 s"), 1) << run.stderrText;
+    // Each command is traced as it begins; the end carries the code and the reason.
+    std::vector<std::string> commands;
+    for (const auto& l : run.trace)
+        if (l["ev"] == "cmd") commands.push_back(std::to_string(l["line"].get<int>()) + " " + l["text"].get<std::string>());
+    EXPECT_EQ(commands, (std::vector<std::string>{"1 wait 0.1", "2 wait-until scene_loaded index=7 timeout 0.5"}));
+    ASSERT_FALSE(run.trace.empty());
+    const auto& end = run.trace.back();
+    EXPECT_EQ(end["ev"], "run_end");
+    EXPECT_EQ(end["code"], 1);
+    EXPECT_EQ(end["reason"], "line 2: wait-until scene_loaded timed out after 0.5 s");
+    EXPECT_EQ(end["frames"], end["frame"]);
+    fs::remove_all(dir);
+}
+
+TEST(CommandLine, TheConsoleShowsWarningsAndTheStatusLineNotDebugLines) {
+    ProcessRun run = RunNivalor("--for 20");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Count(run.stderrText, "[debug]"), 0) << run.stderrText;
+    EXPECT_EQ(Count(run.stderrText, "at the menu (headless); data folder "), 1) << run.stderrText;
+    EXPECT_NE(run.stderrText.find("stop with Ctrl-C"), std::string::npos);
+    // The trace keeps every line as written, rich text included.
+    bool debugTraced = false;
+    for (const auto& l : run.trace) debugTraced = debugTraced || (l["ev"] == "log" && l["level"] == "debug");
+    EXPECT_TRUE(debugTraced);
+    ProcessRun verbose = RunNivalor("--for 20 --verbose");
+    EXPECT_GT(Count(verbose.stderrText, "[debug]"), 0);
+    EXPECT_EQ(Count(verbose.stderrText, "<color="), 0) << verbose.stderrText;  // not a terminal: tags stripped
+}
+
+// An unscripted run follows the wall clock and ends cleanly on Ctrl-C.
+TEST(CommandLine, AnIdleRunIsPacedAndCtrlCEndsItCleanly) {
+    ProcessRun run = RunNivalor("", "timeout --preserve-status -s INT 1.5");
+    EXPECT_EQ(run.exitCode, 130) << run.stderrText;
+    EXPECT_NE(run.stderrText.find("interrupted"), std::string::npos) << run.stderrText;
+    ASSERT_FALSE(run.trace.empty());
+    const auto& end = run.trace.back();
+    EXPECT_EQ(end["ev"], "run_end");
+    EXPECT_EQ(end["reason"], "interrupted");
+    EXPECT_EQ(end["code"], 130);
+    // About 90 frames in 1.5 s of wall time, nowhere near the thousands an unpaced loop runs.
+    EXPECT_GT(end["frames"].get<int>(), 20);
+    EXPECT_LT(end["frames"].get<int>(), 150);
+}
+
+}  // namespace
