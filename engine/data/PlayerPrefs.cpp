@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Format.h"
+#include "engine/data/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/DataFolder.h"
@@ -30,14 +31,6 @@ bool IsDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &tm);
-    return buffer;
-}
 }  // namespace
 
 PrefsStore::PrefsStore(World& world) : world_(world) {}
@@ -134,15 +127,14 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& why) {
 }
 
 bool PrefsStore::MoveAside() {
-    const std::string stamp = UtcStamp();
-    std::string aside = file_ + ".damaged-" + stamp;
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = file_ + ".damaged-" + stamp + "-" + std::to_string(n);
-    if (std::rename(file_.c_str(), aside.c_str()) != 0) {
-        Log::Error("PlayerPrefs: cannot move the damaged " + file_ + " aside: " +
-                   std::system_category().message(errno));
+    std::string why;
+    const std::optional<std::string> kept = KeepDamagedAside(file_, &why);
+    if (!kept) {
+        Log::Error("PlayerPrefs: cannot move the damaged " + file_ + " aside: " + why);
         return false;
     }
+    const std::string& aside = *kept;
+    std::error_code ec;
     // A journal left beside the damaged file must go with it, or SQLite would replay it
     // into the fresh database.
     for (const char* companion : {"-journal", "-wal", "-shm"}) {
