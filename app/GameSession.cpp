@@ -44,11 +44,22 @@
 #ifndef NIVALOR_ASSETS_DIR
 #define NIVALOR_ASSETS_DIR "assets"
 #endif
+#ifndef NIVALOR_INSTALLED_ASSETS
+#define NIVALOR_INSTALLED_ASSETS "../share/nivalor/assets"
+#endif
 
 namespace app {
 
 std::string DefaultAssetsDir() {
     if (const char* env = std::getenv("NIVALOR_ASSETS_DIR"); env && *env) return env;
+    // Beside the executable, then where the install rules put them, then the sources.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path folder = exe.parent_path();
+        for (const std::filesystem::path& candidate : {folder / "assets", folder / NIVALOR_INSTALLED_ASSETS})
+            if (std::filesystem::is_directory(candidate / "scenes", ec)) return candidate.lexically_normal().string();
+    }
     return NIVALOR_ASSETS_DIR;
 }
 

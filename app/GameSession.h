@@ -18,7 +18,7 @@ class LogSink;
 namespace app {
 
 struct RunOptions {
-    std::string assetsDir;  // empty: $NIVALOR_ASSETS_DIR, else the build's assets folder
+    std::string assetsDir;  // empty: DefaultAssetsDir()
     std::string dataDir;    // empty: the data folder's usual place
     std::string traceFile;  // empty: no trace file (lines are still captured in memory)
     uint64_t seed = 1;
@@ -71,6 +71,8 @@ void RequestInterrupt();
 // Routes SIGINT and SIGTERM to RequestInterrupt.
 void InstallInterruptHandler();
 
+// $NIVALOR_ASSETS_DIR, else `assets/` beside the executable, else the installed assets
+// (<prefix>/share/nivalor/assets for <prefix>/bin/nivalor), else the source folder's.
 std::string DefaultAssetsDir();
 
 }  // namespace app

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
+#include "app/AssetCheck.h"
 #include "app/ConsoleSink.h"
 #include "app/GameSession.h"
 #include "engine/reflect/Fields.h"
-#include "engine/reflect/SceneLoader.h"
 
 namespace {
 
@@ -101,9 +101,9 @@ int main(int argc, char** argv) {
     }
     const std::string assets = options.assetsDir.empty() ? app::DefaultAssetsDir() : options.assetsDir;
     if (checkScenes) {
-        const int errors = engine::CheckScenes(assets);
-        if (errors == 0) std::cout << "scenes ok\n";
-        return errors == 0 ? 0 : 1;
+        const app::AssetCheckResult result = app::CheckAssets(assets);
+        std::cout << result.summary << "\n";
+        return result.errors == 0 ? 0 : 1;
     }
     options.forSeconds = forSeconds;
     // No renderer is built yet: every run is headless, with or without the flag.

@@ -83,14 +83,7 @@ FileStatus WriteFileAtomically(const fs::path& target, std::string_view bytes, A
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < kTempAttempts && fd < 0; ++attempt) {
-        // Built by appending to one string: g++ 12 at -O3 sees overlap that is not there
-        // in `"." + name + ...` (a false -Wrestrict).
-        std::string name = ".";
-        name += target.filename().string();
-        name += '.';
-        name += HexSuffix();
-        name += kTempSuffix;
-        temp = folder / name;
+        temp = folder / ("." + target.filename().string() + "." + HexSuffix() + std::string(kTempSuffix));
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST) return Fail(target, "cannot create a temporary file", errno);
     }

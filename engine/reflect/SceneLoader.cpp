@@ -676,14 +676,22 @@ int CheckScenes(const fs::path& assetsFolder) {
             report(f.string() + ": index: the file says " + std::to_string(index) + ", its name " + std::to_string(fileIndex));
         if (!CheckPlan(plan, error)) report(error);
     }
+    // Developer scenes sit outside the numbered sequence: no index rules, the same checks.
+    std::vector<fs::path> unnumbered;
+    if (fs::is_directory(scenes / "dev", ec))
+        for (auto it = fs::directory_iterator(scenes / "dev", ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+            if (it->is_regular_file() && it->path().extension() == ".json") unnumbered.push_back(it->path());
+    std::sort(unnumbered.begin(), unnumbered.end());
     // The project context is scene data too (its index and name are its own).
-    if (const fs::path project = assetsFolder / "project.json"; fs::is_regular_file(project, ec)) {
+    if (const fs::path project = assetsFolder / "project.json"; fs::is_regular_file(project, ec))
+        unnumbered.push_back(project);
+    for (const fs::path& f : unnumbered) {
         json doc;
         std::string error;
         Plan plan;
         PlanReader reader(plan, assetsFolder);
-        if (!ReadJsonFile(project, doc, error)) report(error);
-        else if (!reader.ReadSceneDoc(doc, project.string(), nullptr, nullptr)) report(reader.error);
+        if (!ReadJsonFile(f, doc, error)) report(error);
+        else if (!reader.ReadSceneDoc(doc, f.string(), nullptr, nullptr)) report(reader.error);
         else if (!CheckPlan(plan, error)) report(error);
     }
     for (const fs::path& f : prefabFiles) {

@@ -141,3 +141,36 @@ TEST(CommandLine, AnIdleRunIsPacedAndCtrlCEndsItCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copied executable looks for its assets beside itself, then under its install prefix.
+TEST(CommandLine, AMovedExecutableFindsTheAssetsBesideItOrUnderItsPrefix) {
+    const fs::path root = testsupport::FreshDataDir();
+    fs::create_directories(root / "bin");
+    fs::copy_file(NIVALOR_BINARY, root / "bin" / "nivalor");
+    fs::permissions(root / "bin" / "nivalor", fs::perms::owner_all, fs::perm_options::add);
+    auto check = [&] {
+        const std::string cmd = "env -u NIVALOR_ASSETS_DIR " + (root / "bin" / "nivalor").string() +
+                                " --check-scenes >" + (root / "out.txt").string() + " 2>&1";
+        const int status = std::system(cmd.c_str());
+        return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::ReadAll(root / "out.txt"));
+    };
+    const fs::path source = fs::path(NIVALOR_TEST_SCRIPTS).parent_path().parent_path().parent_path() / "assets";
+    fs::create_directories(root / "share" / "nivalor");
+    fs::create_directory_symlink(source, root / "share" / "nivalor" / "assets");
+    auto [code, out] = check();
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("developer scenes"), std::string::npos) << out;
+    EXPECT_NE(out.find("term files"), std::string::npos) << out;
+    EXPECT_NE(out.find(": 0 errors"), std::string::npos) << out;
+    // An assets folder beside the executable comes first (this one is broken on purpose).
+    fs::create_directories(root / "bin" / "assets" / "scenes");
+    std::ofstream(root / "bin" / "assets" / "scenes" / "00-Broken.json") << "{";
+    std::tie(code, out) = check();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(out.find((root / "bin" / "assets").string()), std::string::npos) << out;
+    fs::remove_all(root);
+}
+
+}  // namespace
