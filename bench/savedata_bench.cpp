@@ -49,7 +49,7 @@ struct Rig {
                 case 2: module->GetLocalData<float>(label, i * 0.25f, parent.get()); break;
                 default: module->GetLocalData<std::string>(label, "text " + std::to_string(i), parent.get()); break;
             }
-            values.push_back({"Progress_" + label, i});
+            values.push_back({label, "Progress_" + label, "text " + std::to_string(i), i});
         }
         liveops::LocalDataSerializer().SerializeData(*module);
     }
@@ -60,7 +60,11 @@ struct Rig {
     fs::path folder;
     std::unique_ptr<engine::World> world;
     std::shared_ptr<liveops::LocalSaveData> module;
-    std::vector<std::pair<std::string, int>> values;
+    struct Value {
+        std::string label, fullLabel, text;
+        int i;
+    };
+    std::vector<Value> values;  // the same values, for the raw baselines
 };
 
 Rig& TheRig() {
@@ -70,18 +74,32 @@ Rig& TheRig() {
 
 // ---- Raw baselines ---------------------------------------------------------------------
 
-nlohmann::json RawDocument(const Rig& rig) {
-    nlohmann::json ints = nlohmann::json::object(), bools = nlohmann::json::object(), floats = nlohmann::json::object(),
-                   texts = nlohmann::json::object();
-    for (const auto& [label, i] : rig.values) {
-        switch (i % 4) {
-            case 0: ints[label] = i; break;
-            case 1: bools[label] = i % 3 == 0; break;
-            case 2: floats[label] = i * 0.25f; break;
-            default: texts[label] = "text " + std::to_string(i); break;
+// The same document the JSON back-end writes: five lists of {label, prefix, full label, value}.
+using Ordered = nlohmann::ordered_json;
+constexpr const char* kLists[] = {"serializedStoredIntData", "serializedStoredBoolData", "serializedStoredLongData",
+                                  "serializedStoredStringData", "serializedStoredFloatData"};
+
+Ordered RawDocument(const Rig& rig) {
+    Ordered lists[5] = {Ordered::array(), Ordered::array(), Ordered::array(), Ordered::array(), Ordered::array()};
+    const std::string prefix = "Progress_";
+    for (const auto& v : rig.values) {
+        Ordered entry = Ordered::object();
+        entry["label"] = v.label;
+        entry["prefix"] = prefix;
+        entry["m_fullLabel"] = v.fullLabel;
+        switch (v.i % 4) {
+            case 0: entry["m_storedValue"] = v.i; lists[0].push_back(std::move(entry)); break;
+            case 1: entry["m_storedValue"] = v.i % 3 == 0; lists[1].push_back(std::move(entry)); break;
+            case 2: entry["m_storedValue"] = v.i * 0.25f; lists[4].push_back(std::move(entry)); break;
+            default: entry["m_storedValue"] = v.text; lists[3].push_back(std::move(entry)); break;
         }
     }
-    return {{"name", "Bench"}, {"ints", ints}, {"bools", bools}, {"floats", floats}, {"texts", texts}};
+    Ordered serialized = Ordered::object();
+    for (int k = 0; k < 5; ++k) serialized[kLists[k]] = std::move(lists[k]);
+    Ordered root = Ordered::object();
+    root["saveDataModuleName"] = "Bench";
+    root["serializedData"] = std::move(serialized);
+    return root;
 }
 
 void RawWrite(const fs::path& file, const std::string& bytes) {
@@ -129,28 +147,38 @@ std::string RawBase64(const std::string& bytes, bool encode) {
     return out;
 }
 
-// The values back out of a parsed document, as a loader keeps them.
+// The values back out of a parsed document, as a loader keeps them: label, prefix, full
+// label and value per entry, and an index by full label.
+struct RawValue {
+    std::string label, prefix, fullLabel;
+    nlohmann::json value;
+};
 size_t RawTake(const nlohmann::json& doc) {
-    std::map<std::string, nlohmann::json> values;
-    for (const char* list : {"ints", "bools", "floats", "texts"})
-        for (auto& [label, value] : doc[list].items()) values.emplace(label, value);
-    return values.size();
+    std::vector<std::shared_ptr<RawValue>> values;
+    std::map<std::string, std::shared_ptr<RawValue>, std::less<>> byFullLabel;
+    for (const char* list : kLists)
+        for (const auto& entry : doc["serializedData"][list]) {
+            auto v = std::make_shared<RawValue>(RawValue{entry["label"].get<std::string>(), entry["prefix"].get<std::string>(),
+                                                         entry["m_fullLabel"].get<std::string>(), entry["m_storedValue"]});
+            byFullLabel.emplace(v->fullLabel, v);
+            values.push_back(std::move(v));
+        }
+    return values.size() + byFullLabel.size();
 }
 
 std::string RawBinary(const Rig& rig) {
     std::string out;
     auto u32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
     u32(static_cast<uint32_t>(rig.values.size()));
-    for (const auto& [label, i] : rig.values) {
-        u32(static_cast<uint32_t>(label.size()));
-        out += label;
-        out += static_cast<char>(i % 4);
-        if (i % 4 == 3) {
-            const std::string text = "text " + std::to_string(i);
-            u32(static_cast<uint32_t>(text.size()));
-            out += text;
+    for (const auto& v : rig.values) {
+        u32(static_cast<uint32_t>(v.fullLabel.size()));
+        out += v.fullLabel;
+        out += static_cast<char>(v.i % 4);
+        if (v.i % 4 == 3) {
+            u32(static_cast<uint32_t>(v.text.size()));
+            out += v.text;
         } else {
-            u32(static_cast<uint32_t>(i));
+            u32(static_cast<uint32_t>(v.i));
         }
     }
     return out;
