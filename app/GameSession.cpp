@@ -169,7 +169,8 @@ bool GameSession::Boot(const Script& script, std::string* error) {
     impl_->prefChanged = prefs.changed.Subscribe([&trace](const std::string& key, const std::string& value) {
         trace.Emit("pref", {{"key", key}, {"value", value}});
     });
-    const std::string dataPath = dataFolder.path().string();
+    std::error_code ec;
+    const std::string dataPath = std::filesystem::absolute(dataFolder.path(), ec).lexically_normal().string();
     impl_->sceneLoaded = w.sceneLoaded.Subscribe([this, &trace, dataPath](engine::SceneHandle scene) {
         trace.Emit("scene_loaded", {{"index", scene.buildIndex}, {"name", scene.name}});
         // One line for a person at the console, once the game is ready to play.
