@@ -25,8 +25,9 @@ Environment:
   NIVALOR_DATA_DIR    the data folder
   XDG_DATA_HOME       the base of the data folder when NIVALOR_DATA_DIR is not set
   HOME                the base of the data folder when neither is set
-  NIVALOR_ASSETS_DIR  the assets folder when --assets is not given (else the one
-                      installed beside the executable, else the build's)
+  NIVALOR_ASSETS_DIR  the assets folder when --assets is not given (else assets/
+                      beside the executable, else <prefix>/share/nivalor/assets, else
+                      the build's)
   NO_COLOR            console lines without colours
 
 Without --script or --for the run follows the wall clock and goes on until Ctrl-C.
@@ -69,14 +70,19 @@ int main(int argc, char** argv) {
     std::optional<double> forSeconds;
     cli.set_version_flag("--version", "nivalor " NIVALOR_VERSION, "print the version and exit");
     cli.add_flag("--headless", headless, "run without a window");
-    cli.add_option("--script", script, "headless script, one command per line")->check(CLI::ExistingFile);
-    cli.add_option("--trace", options.traceFile, "write the trace (JSON Lines) to this file; - for standard output");
+    cli.add_option("--script", script, "headless script, one command per line")
+        ->check(CLI::ExistingFile)
+        ->option_text("FILE");
+    cli.add_option("--trace", options.traceFile, "write the trace (JSON Lines) to this file; - for standard output")
+        ->option_text("FILE");
     cli.add_option("--seed", options.seed, "seed of the run's random streams (0 to 2^64-1; default 1)")
-        ->check(CLI::Validator(CheckSeed, "N"));
-    cli.add_option("--data-dir", options.dataDir, "data folder (preferences, saves); see below");
-    cli.add_option("--assets", options.assetsDir, "assets folder");
+        ->check(CLI::Validator(CheckSeed, ""))
+        ->option_text("N");
+    cli.add_option("--data-dir", options.dataDir, "data folder (preferences, saves); see below")->option_text("DIR");
+    cli.add_option("--assets", options.assetsDir, "assets folder")->option_text("DIR");
     cli.add_option("--for", forSeconds, "stop after this many seconds of unscaled time")
-        ->check(CLI::Validator(CheckSeconds, "SECONDS"));
+        ->check(CLI::Validator(CheckSeconds, ""))
+        ->option_text("SECONDS");
     cli.add_flag("--verbose", options.verbose, "show debug lines on the console too");
     cli.add_flag("--check-scenes", checkScenes, "validate the scene, prefab, term and sound group files, then exit");
     cli.add_flag("--describe-types", describeTypes, "print every registered component type and field, then exit");
