@@ -100,12 +100,20 @@ class PlanReader {
 public:
     PlanReader(Plan& plan, fs::path assetsRoot) : plan_(plan), root_(std::move(assetsRoot)) {}
     std::string error;
+    // Checks only: read on past a faulty object or component, so that every fault of a
+    // file is in `errors` (the plan is then incomplete and must not be built).
+    bool keepGoing = false;
+    std::vector<std::string> errors;
 
     bool ReadObjects(const json& list, int parent, const std::string& scope, const std::string& file) {
         if (!list.is_array()) return Fail(file, nullptr, "", "\"objects\" must be an array");
+        bool ok = true;
         for (const json& o : list)
-            if (!ReadObject(o, parent, scope, file)) return false;
-        return true;
+            if (!ReadObject(o, parent, scope, file)) {
+                ok = false;
+                if (!keepGoing) return false;
+            }
+        return ok;
     }
 
     bool ReadObject(const json& o, int parent, const std::string& scope, const std::string& file) {
@@ -134,17 +142,24 @@ public:
         if (!AddId(tmp.id, index, file, tmp)) return false;
         plan_.objects.push_back(std::move(tmp));
 
+        bool ok = true;
         if (auto c = o.find("components"); c != o.end()) {
             if (!c->is_array()) return Fail(file, &plan_.objects[index], "components", "expected an array");
             for (const json& entry : *c)
-                if (!ReadComponent(entry, index, scope, file)) return false;
+                if (!ReadComponent(entry, index, scope, file)) {
+                    ok = false;
+                    if (!keepGoing) return false;
+                }
         }
         if (auto ch = o.find("children"); ch != o.end()) {
             if (!ch->is_array()) return Fail(file, &plan_.objects[index], "children", "expected an array");
             for (const json& child : *ch)
-                if (!ReadObject(child, index, scope, file)) return false;
+                if (!ReadObject(child, index, scope, file)) {
+                    ok = false;
+                    if (!keepGoing) return false;
+                }
         }
-        return true;
+        return ok;
     }
 
     // A prefab file's root as a tree of its own (for checks and InstantiatePrefab).
@@ -179,6 +194,7 @@ public:
 private:
     bool Fail(const std::string& file, const ObjectPlan* obj, const std::string& where, const std::string& what) {
         error = ErrorLine(file, obj, where, what);
+        errors.push_back(error);
         return false;
     }
 
@@ -635,6 +651,12 @@ int CheckScenes(const fs::path& assetsFolder) {
         ++errors;
     };
     for (const std::string& p : TypeRegistry::Instance().problems()) report("component registry: " + p);
+    // Every fault the reader met in a file, not only the first; the last one as the
+    // reader finally put it (a fault inside a prefab comes back naming the instance too).
+    auto reportReader = [&](const PlanReader& reader) {
+        for (size_t i = 0; i + 1 < reader.errors.size(); ++i) report(reader.errors[i]);
+        report(reader.error);
+    };
 
     const fs::path scenes = assetsFolder / "scenes", prefabs = assetsFolder / "prefabs";
     std::error_code ec;
@@ -667,9 +689,10 @@ int CheckScenes(const fs::path& assetsFolder) {
         }
         Plan plan;
         PlanReader reader(plan, assetsFolder);
+        reader.keepGoing = true;
         int index = -1;
         if (!reader.ReadSceneDoc(doc, f.string(), &index, nullptr)) {
-            report(reader.error);
+            reportReader(reader);
             continue;
         }
         if (index != fileIndex)
@@ -690,15 +713,17 @@ int CheckScenes(const fs::path& assetsFolder) {
         std::string error;
         Plan plan;
         PlanReader reader(plan, assetsFolder);
+        reader.keepGoing = true;
         if (!ReadJsonFile(f, doc, error)) report(error);
-        else if (!reader.ReadSceneDoc(doc, f.string(), nullptr, nullptr)) report(reader.error);
+        else if (!reader.ReadSceneDoc(doc, f.string(), nullptr, nullptr)) reportReader(reader);
         else if (!CheckPlan(plan, error)) report(error);
     }
     for (const fs::path& f : prefabFiles) {
         Plan plan;
         PlanReader reader(plan, assetsFolder);
+        reader.keepGoing = true;
         std::string error;
-        if (!reader.ReadPrefabFile(f, -1, "")) report(reader.error);
+        if (!reader.ReadPrefabFile(f, -1, "")) reportReader(reader);
         else if (!CheckPlan(plan, error)) report(error);
     }
     return errors;

@@ -174,3 +174,25 @@ TEST(CommandLine, AMovedExecutableFindsTheAssetsBesideItOrUnderItsPrefix) {
 }
 
 }  // namespace
+
+namespace {
+
+// --check-scenes names every faulty object of a file and ends with the counts.
+TEST(CommandLine, CheckScenesReportsEveryFaultOfAFileAndCounts) {
+    const fs::path assets = testsupport::FreshDataDir();
+    fs::create_directories(assets / "scenes");
+    std::ofstream(assets / "scenes" / "00-Bad.json") << R"({"format": 1, "index": 0, "name": "Bad", "objects": [
+        {"id": "a", "name": "First", "colour": "red"},
+        {"id": "b", "name": "Fine"},
+        {"id": "c", "name": "Third", "components": [{"type": "NoSuchComponent"}]}
+    ]})";
+    ProcessRun run = RunCommand("--check-scenes --assets " + assets.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.stderrText.find("colour"), std::string::npos) << run.stderrText;
+    EXPECT_NE(run.stderrText.find("NoSuchComponent"), std::string::npos) << run.stderrText;
+    EXPECT_NE(run.stdoutText.find("checked 1 files (1 scenes"), std::string::npos) << run.stdoutText;
+    EXPECT_NE(run.stdoutText.find(": 2 errors"), std::string::npos) << run.stdoutText;
+    fs::remove_all(assets);
+}
+
+}  // namespace
