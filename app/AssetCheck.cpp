@@ -10,8 +10,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/data/Json.h"
-#include "engine/i18n/Localization.h"
+#include "engine/i18n/TermCheck.h"
 #include "engine/reflect/SceneLoader.h"
 
 namespace app {
@@ -35,32 +34,6 @@ std::vector<fs::path> JsonFiles(const fs::path& folder, bool recursive) {
     return out;
 }
 
-// A term file is a flat JSON object of texts named after one of the languages; every
-// fault of the file is reported, not only the first.
-int CheckTermFile(const fs::path& file) {
-    int errors = 0;
-    auto report = [&](const std::string& line) {
-        engine::Log::Error(line);
-        ++errors;
-    };
-    const std::string language = file.stem().string();
-    const auto& languages = engine::Localization::kLanguages;
-    if (std::find(languages.begin(), languages.end(), language) == languages.end())
-        report(file.string() + ": not a language the game knows");
-    engine::JsonParse parsed = engine::ParseJsonFile(file);
-    if (!parsed) {
-        report(parsed.error);
-        return errors;
-    }
-    if (!parsed.value->is_object()) {
-        report(file.string() + ": not a JSON object of terms");
-        return errors;
-    }
-    for (auto& [term, text] : parsed.value->items())
-        if (!text.is_string()) report(file.string() + ": term '" + term + "': the text is not a string");
-    return errors;
-}
-
 }  // namespace
 
 AssetCheckResult CheckAssets(const std::string& assetsDir) {
@@ -74,8 +47,9 @@ AssetCheckResult CheckAssets(const std::string& assetsDir) {
     std::error_code ec;
     const int project = fs::is_regular_file(assets / "project.json", ec) ? 1 : 0;
 
+    // Every term file against the terms the files, scenes, prefabs and code use.
     const std::vector<fs::path> terms = JsonFiles(assets / "i18n", false);
-    for (const fs::path& f : terms) result.errors += CheckTermFile(f);
+    result.errors += engine::CheckTerms(assets);
 
     // The sound groups through the loader the game uses, in a world of its own.
     int soundFiles = 0;

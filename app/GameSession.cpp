@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -31,6 +32,9 @@
 #include "engine/trace/LogSink.h"
 #include "engine/trace/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchScreenKeyboard.h"
+#include "engine/app/Screen.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Slider.h"
@@ -83,6 +87,21 @@ bool CanWriteIn(const std::filesystem::path& folder, std::string* why) {
     return true;
 }
 
+// `{"links": ["https://...", ...]}`: the addresses the game may open outside itself.
+void LoadAllowedLinks(engine::Application& app, const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    try {
+        std::ifstream in(file);
+        const auto doc = nlohmann::json::parse(in);
+        std::vector<std::string> links;
+        for (const auto& l : doc.at("links")) links.push_back(l.get<std::string>());
+        app.SetAllowedLinks(std::move(links));
+    } catch (const std::exception& e) {
+        engine::Log::Error(file.string() + ": " + e.what() + "; no link opens");
+    }
+}
+
 }  // namespace
 
 void RequestInterrupt() { interruptRequested.store(true); }
@@ -101,6 +120,9 @@ struct GameSession::Impl {
     std::unique_ptr<ConsoleSink> console;
     engine::Subscription sceneLoaded, prefChanged;
     bool statusShown = false;
+    std::function<bool()> frameHook;
+    engine::render::Renderer* renderer = nullptr;            // the window's, when there is one
+    std::unique_ptr<engine::render::Renderer> offscreen;      // made by the first headless screenshot
 };
 
 GameSession::GameSession(RunOptions options)
@@ -111,12 +133,39 @@ GameSession::GameSession(RunOptions options)
 GameSession::~GameSession() {
     // The world goes first: its objects may still log while they are destroyed.
     impl_->world.reset();
+    impl_->offscreen.reset();
     impl_->logSink.reset();
     impl_->console.reset();
 }
 
 engine::World& GameSession::world() { return *impl_->world; }
 engine::Trace& GameSession::trace() { return impl_->world->Service<engine::Trace>(); }
+
+void GameSession::SetFrameHook(std::function<bool()> hook) { impl_->frameHook = std::move(hook); }
+void GameSession::SetRenderer(engine::render::Renderer* renderer) { impl_->renderer = renderer; }
+
+bool GameSession::Screenshot(const std::string& file, std::string* error) {
+    engine::render::Renderer* r = impl_->renderer;
+    if (!r) {
+        if (!impl_->offscreen) {
+            const engine::Screen& screen = impl_->world->Service<engine::Screen>();
+            engine::render::RendererOptions o;
+            o.offscreen = true;
+            o.width = screen.width;
+            o.height = screen.height;
+            o.assetsDir = assetsDir_;
+            std::string why;
+            impl_->offscreen = engine::render::Renderer::Create(o, &why);
+            if (!impl_->offscreen) {
+                if (error) *error = "no renderer: " + why;
+                return false;
+            }
+        }
+        r = impl_->offscreen.get();
+    }
+    r->Render(*impl_->world);
+    return r->SavePng(file, error);
+}
 
 bool GameSession::Boot(const Script& script, std::string* error) {
     auto fail = [&](std::string why) {
@@ -149,6 +198,7 @@ bool GameSession::Boot(const Script& script, std::string* error) {
     auto& app = w.Service<engine::Application>();
     app.SetVersion(NIVALOR_VERSION);
     app.SetHeadless(true);
+    LoadAllowedLinks(app, std::filesystem::path(assetsDir_) / "links.json");
     w.Service<engine::Localization>().SetAssetsFolder(assetsDir_);
     if (!w.Service<engine::AudioService>().LoadGroupsFromAssets(assetsDir_))
         engine::Log::Warning("no sound group data in " + assetsDir_);
@@ -176,7 +226,9 @@ bool GameSession::Boot(const Script& script, std::string* error) {
         // One line for a person at the console, once the game is ready to play.
         if (impl_->console && !impl_->statusShown && scene.name == "Menu") {
             impl_->statusShown = true;
-            PrintLine("at the menu (headless); data folder " + dataPath + "; stop with Ctrl-C");
+            const bool window = impl_->renderer != nullptr;
+            PrintLine(std::string("at the menu (") + (window ? "window" : "headless") + "); data folder " + dataPath +
+                      (window ? "; close the window to stop" : "; stop with Ctrl-C"));
         }
     });
 
@@ -275,6 +327,7 @@ int GameSession::Run(const Script& script, std::string* error) {
                         if (!found) problem = "slide " + body.object + ": " + found.whyNot;
                         else {
                             found.widget->SetValue(static_cast<float>(body.value));
+                            found.widget->Release();
                             done = true;
                         }
                     } else if constexpr (std::is_same_v<B, Ads>) {
@@ -301,8 +354,13 @@ int GameSession::Run(const Script& script, std::string* error) {
                     } else if constexpr (std::is_same_v<B, Key>) {
                         w.Service<engine::VirtualInput>().PressKey(body.name);
                         done = true;
-                    } else if constexpr (std::is_same_v<B, Screenshot>) {
-                        problem = "screenshot: no renderer in a headless run";
+                    } else if constexpr (std::is_same_v<B, Type>) {
+                        if (w.Service<engine::TouchScreenKeyboard>().TypeAndSubmit(body.text)) done = true;
+                        else problem = "type: no on-screen keyboard is open";
+                    } else if constexpr (std::is_same_v<B, app::Screenshot>) {
+                        std::string why;
+                        if (Screenshot(body.file, &why)) done = true;
+                        else problem = "screenshot " + body.file + ": " + why;
                     }
                 },
                 c->body);
@@ -317,6 +375,7 @@ int GameSession::Run(const Script& script, std::string* error) {
             else if (now - nextFrame > 4 * frameTime) nextFrame = now;
         }
         w.Step();
+        if (impl_->frameHook && !impl_->frameHook()) return end(0, "window_closed");
         const double now = w.time().unscaledTime;
         if (limit >= 0 && now >= limit - engine::kWaitEpsilon) return end(0, "for");
 

@@ -12,6 +12,7 @@
 #include "app/AssetCheck.h"
 #include "app/ConsoleSink.h"
 #include "app/GameSession.h"
+#include "app/WindowLoop.h"
 #include "engine/reflect/Fields.h"
 
 namespace {
@@ -64,12 +65,13 @@ std::string CheckSeconds(const std::string& text) {
 
 int main(int argc, char** argv) {
     CLI::App cli{"Nivalor: a first-person horror and puzzle game", "nivalor"};
-    bool headless = false, checkScenes = false, describeTypes = false;
+    bool headless = false, window = false, checkScenes = false, describeTypes = false;
     std::string script;
     app::RunOptions options;
     std::optional<double> forSeconds;
     cli.set_version_flag("--version", "nivalor " NIVALOR_VERSION, "print the version and exit");
     cli.add_flag("--headless", headless, "run without a window");
+    cli.add_flag("--window", window, "open a window (the default when a display is there)")->excludes("--headless");
     cli.add_option("--script", script, "headless script, one command per line")
         ->check(CLI::ExistingFile)
         ->option_text("FILE");
@@ -112,7 +114,6 @@ int main(int argc, char** argv) {
         return result.errors == 0 ? 0 : 1;
     }
     options.forSeconds = forSeconds;
-    // No renderer is built yet: every run is headless, with or without the flag.
-    (void)headless;
+    if (window || (!headless && app::HasDisplay())) return app::RunWindowed(options, script);
     return app::RunHeadless(options, script);
 }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/Json.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -24,14 +25,15 @@ float ClampVolume(float v) { return std::isfinite(v) ? Clamp01(v) : 0.f; }
 
 // Reads `groups.json`; on failure returns nullopt with `error` set.
 std::optional<std::map<std::string, SoundGroupData, std::less<>>> ParseGroups(std::string_view text,
+                                                                             std::string_view origin,
                                                                              std::string& error) {
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = e.what();
+    // Syntax errors and numbers out of range both come back with their place.
+    JsonParse parsed = ParseJson(text, origin);
+    if (!parsed) {
+        error = parsed.error;
         return std::nullopt;
     }
+    Json doc = std::move(*parsed.value);
     if (!doc.is_object() || !doc.contains("groups") || !doc["groups"].is_object()) {
         error = "expected an object with a \"groups\" object";
         return std::nullopt;
@@ -109,9 +111,9 @@ bool AudioService::LoadGroupsFromAssets(const std::string& assetsDir) {
 
 bool AudioService::LoadGroupsJson(std::string_view text, std::string_view origin) {
     std::string error;
-    auto groups = ParseGroups(text, error);
+    auto groups = ParseGroups(text, origin, error);
     if (!groups) {
-        Log::Error("AudioService: " + std::string(origin) + ": " + error);
+        Log::Error("AudioService: " + (error.rfind(std::string(origin), 0) == 0 ? error : std::string(origin) + ": " + error));
         return false;
     }
     groups_ = std::move(*groups);
@@ -190,10 +192,14 @@ void AudioService::Record(const SoundInfo& info) {
 
 // ---- Stopping, pausing, fading -----------------------------------------------------------
 
-void AudioService::Remove(const std::function<bool(const SoundInfo&)>& which) {
+void AudioService::Remove(const std::function<bool(const SoundInfo&)>& which, bool stopped) {
     size_t kept = 0;
+    std::vector<SoundHandle> cut;
     for (size_t i = 0; i < sounds_.size(); ++i) {
-        if (which(sounds_[i])) continue;
+        if (which(sounds_[i])) {
+            if (stopped && soundStopped.listenerCount() > 0) cut.push_back(sounds_[i].handle);
+            continue;
+        }
         if (kept != i) {
             sounds_[kept] = std::move(sounds_[i]);
             state_[kept] = state_[i];
@@ -202,6 +208,7 @@ void AudioService::Remove(const std::function<bool(const SoundInfo&)>& which) {
     }
     sounds_.resize(kept);
     state_.resize(kept);
+    for (SoundHandle h : cut) soundStopped(h);
 }
 
 void AudioService::StopSound(SoundHandle handle) {
@@ -223,8 +230,7 @@ void AudioService::StopSoundsOf(const GameObject& object) {
 }
 
 void AudioService::StopAllSounds() {
-    sounds_.clear();
-    state_.clear();
+    Remove([](const SoundInfo&) { return true; });
 }
 
 void AudioService::PauseAll() {
@@ -362,6 +368,7 @@ void AudioService::Tick() {
     std::vector<uint64_t>& begun = begun_;
     ended.clear();
     begun.clear();
+    faded_.clear();
     for (size_t i = 0; i < sounds_.size(); ++i) {
         SoundInfo& s = sounds_[i];
         Playing& st = state_[i];
@@ -381,6 +388,7 @@ void AudioService::Tick() {
                 st.fade.active = false;
                 if (st.fade.stopAtEnd) {
                     ended.push_back(s.handle.id);
+                    faded_.push_back(s.handle.id);
                     continue;
                 }
             } else {
@@ -390,7 +398,9 @@ void AudioService::Tick() {
         if (!s.loop && s.elapsed >= st.duration - kWaitEpsilon) ended.push_back(s.handle.id);
     }
     if (!ended.empty())
-        Remove([&](const SoundInfo& s) { return std::find(ended.begin(), ended.end(), s.handle.id) != ended.end(); });
+        Remove([&](const SoundInfo& s) { return std::find(ended.begin(), ended.end(), s.handle.id) != ended.end(); },
+               false);
+    for (size_t f = 0; f < faded_.size(); ++f) soundStopped(SoundHandle{faded_[f]});
     for (size_t b = 0; b < begun.size(); ++b)
         for (size_t i = 0; i < sounds_.size(); ++i)
             if (sounds_[i].handle.id == begun[b]) {

@@ -12,7 +12,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TagsAndLayers.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Json.h"
 #include "engine/reflect/Describe.h"
 #include "engine/reflect/detail/Codec.h"
 #include "engine/reflect/detail/WorldState.h"
@@ -80,12 +82,13 @@ bool ReadJsonFile(const fs::path& file, json& out, std::string& error) {
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    try {
-        out = json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
-        error = file.string() + ": not valid JSON: " + e.what();
+    // Syntax errors and numbers out of range (1e999) both end here, with the place.
+    JsonParse parsed = ParseJson(buffer.str(), file.string());
+    if (!parsed) {
+        error = parsed.error;
         return false;
     }
+    out = std::move(*parsed.value);
     return true;
 }
 
@@ -98,7 +101,8 @@ fs::path DefaultAssetsRoot(const fs::path& file) {
 // first fault, kept in `error`.
 class PlanReader {
 public:
-    PlanReader(Plan& plan, fs::path assetsRoot) : plan_(plan), root_(std::move(assetsRoot)) {}
+    PlanReader(Plan& plan, fs::path assetsRoot)
+        : plan_(plan), root_(std::move(assetsRoot)), table_(TagsAndLayers::Active()) {}
     std::string error;
     // Checks only: read on past a faulty object or component, so that every fault of a
     // file is in `errors` (the plan is then incomplete and must not be built).
@@ -116,7 +120,19 @@ public:
         return ok;
     }
 
+    // Objects nest at most this deep, prefab instances counted in: every level is one
+    // call here (and in the walks over the built scene).
+    static constexpr int kMaxObjectDepth = 128;
+
     bool ReadObject(const json& o, int parent, const std::string& scope, const std::string& file) {
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(++d) {}
+            ~Level() { --depth; }
+        } level(depth_);
+        if (depth_ > kMaxObjectDepth)
+            return Fail(file, parent >= 0 ? &plan_.objects[static_cast<size_t>(parent)] : nullptr, "children",
+                        "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         if (!o.is_object()) return Fail(file, nullptr, "", "an object entry must be a JSON object, got " + DescribeJson(o));
         ObjectPlan tmp;
         auto idIt = o.find("id");
@@ -192,6 +208,7 @@ public:
     }
 
 private:
+    int depth_ = 0;  // ReadObject calls on the stack
     bool Fail(const std::string& file, const ObjectPlan* obj, const std::string& where, const std::string& what) {
         error = ErrorLine(file, obj, where, what);
         errors.push_back(error);
@@ -219,7 +236,7 @@ private:
     bool ReadVec(const json& o, const char* key, Vec3& out, bool euler, const std::string& file, const ObjectPlan& obj) {
         auto it = o.find(key);
         if (it == o.end()) return true;
-        ReadError err;
+        reflect_detail::ReadError err;
         struct NoRefs : RefReader {
             bool Resolve(const json&, const ValueType&, Object*&, std::string&) override { return false; }
         } none;
@@ -233,11 +250,20 @@ private:
         if (auto t = o.find("tag"); t != o.end()) {
             if (!t->is_string()) return Fail(file, &obj, "tag", "expected a string, got " + DescribeJson(*t));
             obj.tag = t->get<std::string>();
+            if (table_ && !table_->IsTag(obj.tag)) return Fail(file, &obj, "tag", "unknown tag '" + obj.tag + "'");
         }
         if (auto l = o.find("layer"); l != o.end()) {
-            if (!l->is_number_integer() || l->get<int64_t>() < 0 || l->get<int64_t>() > 31)
-                return Fail(file, &obj, "layer", "expected a layer number from 0 to 31, got " + l->dump());
-            obj.layer = l->get<int>();
+            if (l->is_string()) {
+                const int index = table_ ? table_->NameToLayer(l->get_ref<const std::string&>()) : -1;
+                if (index < 0) return Fail(file, &obj, "layer", "unknown layer '" + l->get<std::string>() + "'");
+                obj.layer = index;
+            } else {
+                if (!l->is_number_integer() || l->get<int64_t>() < 0 || l->get<int64_t>() > 31)
+                    return Fail(file, &obj, "layer", "expected a layer name or a number from 0 to 31, got " + l->dump());
+                obj.layer = l->get<int>();
+                if (table_ && !table_->IsLayer(obj.layer))
+                    return Fail(file, &obj, "layer", "layer " + std::to_string(obj.layer) + " has no name");
+            }
         }
         if (auto a = o.find("active"); a != o.end()) {
             if (!a->is_boolean()) return Fail(file, &obj, "active", "expected a boolean, got " + DescribeJson(*a));
@@ -375,6 +401,7 @@ private:
 
     Plan& plan_;
     fs::path root_;
+    const TagsAndLayers* table_;  // null: any tag and layer number
     std::vector<std::string> stack_;
 };
 
@@ -429,19 +456,31 @@ private:
     bool built_;
 };
 
-// Every field value of the plan, against the descriptions.
+// Every field value of the plan, against the descriptions. Types with value checks
+// read their values into a scratch instance (never attached, never woken) and run
+// their checks on it.
 bool CheckPlan(const Plan& plan, std::string& error) {
     PlanRefReader refs(plan, false);
     for (const ObjectPlan& obj : plan.objects)
-        for (const ComponentPlan& c : obj.components)
+        for (const ComponentPlan& c : obj.components) {
+            std::unique_ptr<Component> scratch = c.type->hasValueChecks() ? c.type->Create() : nullptr;
             for (const FieldSource& src : c.sources) {
                 refs.scope = src.scope;
-                ReadError err;
-                if (!ReadFields(*src.fields, *c.type, nullptr, refs, err)) {
+                reflect_detail::ReadError err;
+                if (!ReadFields(*src.fields, *c.type, scratch.get(), refs, err)) {
                     error = ErrorLine(src.file, &obj, err.Where(), err.message);
                     return false;
                 }
             }
+            if (!scratch) continue;
+            for (const ComponentCheck& check : c.type->checks()) {
+                CheckResult r = check(*scratch);
+                if (r.field.empty()) continue;
+                const std::string& file = c.sources.empty() ? obj.file : c.sources.back().file;
+                error = ErrorLine(file, &obj, c.type->name() + "." + r.field, r.message);
+                return false;
+            }
+        }
     return true;
 }
 
@@ -483,7 +522,7 @@ bool BuildPlan(Plan& plan, World& world, Scene* scene, Transform* parent, const 
         for (ComponentPlan& c : o.components)
             for (const FieldSource& src : c.sources) {
                 refs.scope = src.scope;
-                ReadError err;
+                reflect_detail::ReadError err;
                 if (!ReadFields(*src.fields, *c.type, c.built, refs, err)) {
                     Log::Error(ErrorLine(src.file, &o, err.Where(), err.message));
                     DestroyBuilt(world, plan);
@@ -572,7 +611,12 @@ bool LoadSceneFile(const fs::path& file, World& world, Scene& scene, const Scene
         Log::Error(error);
         return false;
     }
-    PlanReader reader(plan, options.assetsRoot.empty() ? DefaultAssetsRoot(file) : options.assetsRoot);
+    const fs::path assetsRoot = options.assetsRoot.empty() ? DefaultAssetsRoot(file) : options.assetsRoot;
+    if (!world.Service<TagsAndLayers>().LoadOnce(assetsRoot, error)) {
+        Log::Error(error);
+        return false;
+    }
+    PlanReader reader(plan, assetsRoot);
     const json& d = *doc;
     plan.docs.push_back(std::move(doc));
     if (!reader.ReadSceneDoc(d, file.string(), nullptr, nullptr)) {
@@ -657,6 +701,11 @@ int CheckScenes(const fs::path& assetsFolder) {
         for (size_t i = 0; i + 1 < reader.errors.size(); ++i) report(reader.errors[i]);
         report(reader.error);
     };
+
+    // Tags and layers are checked against the folder's own table (none: any).
+    TagsAndLayers table;
+    if (std::string error; !table.LoadOnce(assetsFolder, error)) report(error);
+    TagsAndLayers::Use useTable(table.defined() ? &table : nullptr);
 
     const fs::path scenes = assetsFolder / "scenes", prefabs = assetsFolder / "prefabs";
     std::error_code ec;

@@ -15,6 +15,7 @@
 namespace game {
 
 void AgePopup::Describe(engine::TypeDescriber<AgePopup>& f) {
+    f.instance(&AgePopup::instance, engine::InstancePolicy::LatestWins);
     f.field("popup", &AgePopup::popup);
     f.field("ageSlider", &AgePopup::ageSlider);
     f.field("ageText", &AgePopup::ageText);
@@ -40,7 +41,6 @@ int AgePopup::StoredAge(float sliderValue) {
 std::string AgePopup::AgeText(float age) { return engine::FormatNumber(age); }
 
 void AgePopup::Awake() {
-    instance = this;
     if (auto* slider = ageSlider.get()) {
         slider->SetValueWithoutNotify(static_cast<float>(startAge));
         OnUpdateAge(static_cast<float>(startAge));
@@ -53,10 +53,6 @@ void AgePopup::Awake() {
     }
 }
 
-void AgePopup::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void AgePopup::OnUpdateAge(float age) {
     if (auto* a = alert.get()) a->SetActive(false);
     if (auto* label = ageText.get()) label->text = AgeText(age);
@@ -66,7 +62,7 @@ engine::Task<bool> AgePopup::Show() {
     co_await engine::BindOwner(*this);
     tcs_.emplace();
     auto task = tcs_->Task();
-    SetWindowShown(popup.get(), "age_gate", true);
+    SetWindowShown(popup.get(), "AgePopup", true);
     const bool agreed = co_await task;
     tcs_.reset();
     co_return agreed;
@@ -91,7 +87,7 @@ void AgePopup::ClickAgreeButton() {
 }
 
 void AgePopup::Hide() {
-    SetWindowShown(popup.get(), "age_gate", false);
+    SetWindowShown(popup.get(), "AgePopup", false);
     if (tcs_) tcs_->TrySetResult(true);
 }
 

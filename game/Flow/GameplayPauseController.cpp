@@ -8,52 +8,47 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/trace/Trace.h"
 #include "engine/ui/Label.h"
 
 namespace game {
 
 void GameplayPauseController::Describe(engine::TypeDescriber<GameplayPauseController>& f) {
+    f.instance(&GameplayPauseController::instance, engine::InstancePolicy::LatestWins);
     f.field("window", &GameplayPauseController::window);
     f.field("lifeAmountText", &GameplayPauseController::lifeAmountText);
     f.method("OnContinue", &GameplayPauseController::OnContinue);
     f.method("BackToMenu", &GameplayPauseController::BackToMenu);
 }
 
-void GameplayPauseController::Awake() { instance = this; }
-
-void GameplayPauseController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+GameplayPauseController::GameplayPauseController() {
+    paused.traceValue = [](PauseState s) { return engine::StateMachine<PauseState>::TracedValue(s == PauseState::Paused); };
+    paused.reenterCurrent = true;  // a repeated pause or exit is traced again
 }
 
 void GameplayPauseController::OnPaused(bool showPopup) {
-    paused = true;
     if (showPopup) {
-        SetWindowShown(window.get(), "pause", true);
+        SetWindowShown(window.get(), "PauseWindow", true);
         if (auto* label = lifeAmountText.get()) {
             auto* gm = GameManager::instance.get();
             label->text = std::to_string(gm ? gm->currentLifes() : 0);
         }
     }
     engine::Time::setTimeScale(0.f);
-    engine::World::Current().Service<engine::AudioService>().PauseAll();
-    TracePaused();
-}
-
-void GameplayPauseController::TracePaused() const {
-    engine::World::Current().Service<engine::Trace>().Emit(
-        "state", {{"component", "GameplayPauseController"}, {"field", "paused"}, {"value", paused}});
+    auto& audio = engine::World::Current().Service<engine::AudioService>();
+    audio.PauseAll();
+    audio.PausePlaylist();
+    paused.Request(PauseState::Paused);
 }
 
 void GameplayPauseController::OnContinue() { OnExitPause(true); }
 
 void GameplayPauseController::OnExitPause(bool hidePopup) {
     engine::Time::setTimeScale(1.f);
-    paused = false;
-    if (hidePopup)
-        SetWindowShown(window.get(), "pause", false);
-    engine::World::Current().Service<engine::AudioService>().ResumeAll();
-    TracePaused();
+    if (hidePopup) SetWindowShown(window.get(), "PauseWindow", false);
+    auto& audio = engine::World::Current().Service<engine::AudioService>();
+    audio.ResumeAll();
+    audio.ResumePlaylist();
+    paused.Request(PauseState::Running);
 }
 
 void GameplayPauseController::BackToMenu() { OnExitPause(true); }

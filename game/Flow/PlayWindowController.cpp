@@ -35,6 +35,7 @@ void GameModeRuleUI::Describe(engine::RecordDescriber<GameModeRuleUI>& f) {
 }
 
 void PlayWindowController::Describe(engine::TypeDescriber<PlayWindowController>& f) {
+    f.instance(&PlayWindowController::instance, engine::InstancePolicy::LatestWins);
     f.field("window", &PlayWindowController::window);
     f.field("gameModeButtons", &PlayWindowController::gameModeButtons);
     f.field("backgroundContent", &PlayWindowController::backgroundContent);
@@ -46,19 +47,13 @@ void PlayWindowController::Describe(engine::TypeDescriber<PlayWindowController>&
     f.method("CloseWindow", &PlayWindowController::CloseWindow);
 }
 
-void PlayWindowController::Awake() { instance = this; }
-
-void PlayWindowController::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void PlayWindowController::ShowWindow() {
-    SetWindowShown(window.get(), "play", true);
+    SetWindowShown(window.get(), "PlayWindow", true);
     OnSelectGameMode(SelectedMode(), true);
 }
 
 void PlayWindowController::CloseWindow() {
-    SetWindowShown(window.get(), "play", false);
+    SetWindowShown(window.get(), "PlayWindow", false);
 }
 
 void PlayWindowController::OnSelectGameMode(GameMode mode, bool forceSelect) {

@@ -1,6 +1,6 @@
 #pragma once
-// Shows or hides a window or pop-up object and traces the change as
-// `ui {window, shown}`, so a driver script can wait for a window to open or close.
+// Every menu or game window that a player sees open or close traces
+// `window {name, shown}`, so scripts and tests can wait for it.
 #include <string_view>
 
 namespace engine {
@@ -9,8 +9,8 @@ class GameObject;
 
 namespace game {
 
-// Sets `window` active (`shown`) or inactive; when that changes whether it is shown in
-// the hierarchy, emits `ui {window: name, shown}`. A null window does nothing.
+void TraceWindow(std::string_view name, bool shown);
+// Shows or hides `window` (when set) and traces it under `name`.
 void SetWindowShown(engine::GameObject* window, std::string_view name, bool shown);
 
 }  // namespace game

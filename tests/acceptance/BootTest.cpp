@@ -51,7 +51,14 @@ TEST(Acceptance, ForStopsAfterUnscaledSecondsWithoutAScript) {
     EXPECT_LE(run.trace.back()["t"].get<double>(), 5.0);
     EXPECT_EQ(run.trace.back()["ev"], "run_end");
     EXPECT_EQ(run.trace.back()["reason"], "for");
-    EXPECT_EQ(run.trace[run.trace.size() - 2]["ev"], "fade");  // the menu's fade-in; the run then waits in the menu
+    // The menu's fade-in and its music have started; the run then waits in the menu.
+    bool fade = false, menuMusic = false;
+    for (const auto& l : run.trace) {
+        fade = fade || l["ev"] == "fade";
+        menuMusic = menuMusic || (l["ev"] == "music" && l["playlist"] == "Menu");
+    }
+    EXPECT_TRUE(fade);
+    EXPECT_TRUE(menuMusic);
     run = RunNivalor("--for 1");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     for (const auto& l : run.trace) EXPECT_NE(l["ev"], "fade");  // still in the splash film
@@ -88,8 +95,8 @@ TEST(Acceptance, MenuToALevelAndBackThroughThePlayWindowAgeGateAndPause) {
             story.push_back(name);
         } else if (ev == "state" && l["field"] == "paused") {
             story.push_back(l["value"].get<bool>() ? "paused" : "resumed");
-        } else if (ev == "ui" && l.contains("window")) {
-            story.push_back(l["window"].get<std::string>() + (l["shown"].get<bool>() ? " opens" : " closes"));
+        } else if (ev == "window") {
+            story.push_back(l["name"].get<std::string>() + (l["shown"].get<bool>() ? " opens" : " closes"));
         } else if (ev == "fade" && l["dir"] == "out") {
             story.push_back("fade out " + std::to_string(l["scene"].get<int>()));
         }
@@ -97,9 +104,9 @@ TEST(Acceptance, MenuToALevelAndBackThroughThePlayWindowAgeGateAndPause) {
     EXPECT_EQ(scenes, (std::vector<int>{0, 1, 2, 3, 2}));
     // The age gate opens while the menu scene is built, before its scene_loaded line.
     const std::vector<std::string> expected = {
-        "scene 0",     "fade out 1",  "scene 1",  "age_gate opens",   "scene 2",     "age 18",
-        "age_gate closes", "play opens", "Screen_Gameplay", "fade out 3", "play closes", "scene 3",
-        "StartGame NORMAL", "pause opens", "paused", "pause closes", "resumed", "LeaveGame NORMAL",
+        "scene 0",     "fade out 1",  "scene 1",  "AgePopup opens",   "scene 2",     "age 18",
+        "AgePopup closes", "PlayWindow opens", "Screen_Gameplay", "fade out 3", "PlayWindow closes", "scene 3",
+        "StartGame NORMAL", "PauseWindow opens", "paused", "PauseWindow closes", "resumed", "LeaveGame NORMAL",
         "fade out 2",  "scene 2"};
     EXPECT_EQ(story, expected);
 }

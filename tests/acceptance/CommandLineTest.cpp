@@ -186,11 +186,17 @@ TEST(CommandLine, CheckScenesReportsEveryFaultOfAFileAndCounts) {
         {"id": "b", "name": "Fine"},
         {"id": "c", "name": "Third", "components": [{"type": "NoSuchComponent"}]}
     ]})";
+    // Term files for every language, so that only the scene's faults are counted.
+    fs::create_directories(assets / "i18n");
+    for (const char* language : {"English", "Spanish", "Russian", "Portuguese", "French", "German", "Chinese"})
+        fs::copy_file(fs::path(NIVALOR_TEST_SCRIPTS).parent_path().parent_path().parent_path() / "assets" / "i18n" /
+                          (std::string(language) + ".json"),
+                      assets / "i18n" / (std::string(language) + ".json"));
     ProcessRun run = RunCommand("--check-scenes --assets " + assets.string());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.stderrText.find("colour"), std::string::npos) << run.stderrText;
     EXPECT_NE(run.stderrText.find("NoSuchComponent"), std::string::npos) << run.stderrText;
-    EXPECT_NE(run.stdoutText.find("checked 1 files (1 scenes"), std::string::npos) << run.stdoutText;
+    EXPECT_NE(run.stdoutText.find("checked 8 files (1 scenes"), std::string::npos) << run.stdoutText;
     EXPECT_NE(run.stdoutText.find(": 2 errors"), std::string::npos) << run.stdoutText;
     fs::remove_all(assets);
 }
