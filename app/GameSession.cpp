@@ -1,15 +1,27 @@
 #include "app/GameSession.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
+
+#include "app/ConsoleSink.h"
 
 #include "engine/analytics/EngineAnalytics.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioService.h"
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/DataFolder.h"
@@ -36,15 +48,44 @@
 #ifndef NIVALOR_ASSETS_DIR
 #define NIVALOR_ASSETS_DIR "assets"
 #endif
+#ifndef NIVALOR_INSTALLED_ASSETS
+#define NIVALOR_INSTALLED_ASSETS "../share/nivalor/assets"
+#endif
 
 namespace app {
 
 std::string DefaultAssetsDir() {
     if (const char* env = std::getenv("NIVALOR_ASSETS_DIR"); env && *env) return env;
+    // Beside the executable, then where the install rules put them, then the sources.
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const std::filesystem::path folder = exe.parent_path();
+        for (const std::filesystem::path& candidate : {folder / "assets", folder / NIVALOR_INSTALLED_ASSETS})
+            if (std::filesystem::is_directory(candidate / "scenes", ec)) return candidate.lexically_normal().string();
+    }
     return NIVALOR_ASSETS_DIR;
 }
 
 namespace {
+
+std::atomic<bool> interruptRequested{false};
+
+extern "C" void OnInterruptSignal(int) { interruptRequested.store(true); }
+
+// Creates and removes a file in `folder`: an existing folder that cannot be written
+// would otherwise lose every preference, save and sign-in without a word.
+bool CanWriteIn(const std::filesystem::path& folder, std::string* why) {
+    const std::filesystem::path probe = folder / (".write-check-" + std::to_string(getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
 
 // `{"links": ["https://...", ...]}`: the addresses the game may open outside itself.
 void LoadAllowedLinks(engine::Application& app, const std::filesystem::path& file) {
@@ -63,10 +104,22 @@ void LoadAllowedLinks(engine::Application& app, const std::filesystem::path& fil
 
 }  // namespace
 
+void RequestInterrupt() { interruptRequested.store(true); }
+
+void InstallInterruptHandler() {
+    struct sigaction action {};
+    action.sa_handler = OnInterruptSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
 struct GameSession::Impl {
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::LogSink> logSink;
+    std::unique_ptr<ConsoleSink> console;
     engine::Subscription sceneLoaded, prefChanged;
+    bool statusShown = false;
     std::function<bool()> frameHook;
     engine::render::Renderer* renderer = nullptr;            // the window's, when there is one
     std::unique_ptr<engine::render::Renderer> offscreen;      // made by the first headless screenshot
@@ -82,6 +135,7 @@ GameSession::~GameSession() {
     impl_->world.reset();
     impl_->offscreen.reset();
     impl_->logSink.reset();
+    impl_->console.reset();
 }
 
 engine::World& GameSession::world() { return *impl_->world; }
@@ -129,13 +183,18 @@ bool GameSession::Boot(const Script& script, std::string* error) {
         return fail("cannot write the trace file " + options_.traceFile);
     trace.SetCapture(options_.captureTrace);
     trace.Start(options_.seed, options_.dt, NIVALOR_VERSION);
-    engine::Log::SetEcho(options_.echoLog);
+    engine::Log::SetEcho(false);
+    if (options_.echoLog)
+        impl_->console = std::make_unique<ConsoleSink>(options_.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
     impl_->logSink = std::make_unique<engine::LogSink>(trace);
 
+    auto& dataFolder = w.Service<engine::DataFolder>();
     if (!options_.dataDir.empty()) {
-        if (!w.Service<engine::DataFolder>().Set(options_.dataDir))
+        if (!dataFolder.Set(options_.dataDir))
             return fail("cannot use the data folder " + options_.dataDir);
     }
+    if (std::string why; !CanWriteIn(dataFolder.path(), &why))
+        return fail("cannot write in the data folder " + dataFolder.path().string() + ": " + why);
     auto& app = w.Service<engine::Application>();
     app.SetVersion(NIVALOR_VERSION);
     app.SetHeadless(true);
@@ -160,8 +219,17 @@ bool GameSession::Boot(const Script& script, std::string* error) {
     impl_->prefChanged = prefs.changed.Subscribe([&trace](const std::string& key, const std::string& value) {
         trace.Emit("pref", {{"key", key}, {"value", value}});
     });
-    impl_->sceneLoaded = w.sceneLoaded.Subscribe([&trace](engine::SceneHandle scene) {
+    std::error_code ec;
+    const std::string dataPath = std::filesystem::absolute(dataFolder.path(), ec).lexically_normal().string();
+    impl_->sceneLoaded = w.sceneLoaded.Subscribe([this, &trace, dataPath](engine::SceneHandle scene) {
         trace.Emit("scene_loaded", {{"index", scene.buildIndex}, {"name", scene.name}});
+        // One line for a person at the console, once the game is ready to play.
+        if (impl_->console && !impl_->statusShown && scene.name == "Menu") {
+            impl_->statusShown = true;
+            const bool window = impl_->renderer != nullptr;
+            PrintLine(std::string("at the menu (") + (window ? "window" : "headless") + "); data folder " + dataPath +
+                      (window ? "; close the window to stop" : "; stop with Ctrl-C"));
+        }
     });
 
     // No network call leaves the machine from a headless run: the connectivity probe
@@ -202,14 +270,28 @@ std::string Why(const Command& c, const std::string& what) {
 
 int GameSession::Run(const Script& script, std::string* error) {
     engine::World& w = *impl_->world;
+    // Every way out of the run is traced once, with its code and reason.
+    auto end = [&](int code, const std::string& reason) {
+        trace().Emit("run_end", {{"code", code}, {"reason", reason}, {"frames", w.time().frameCount}});
+        trace().FlushQueuedLogs();
+        return code;
+    };
     auto fail = [&](std::string why) {
-        if (error) *error = std::move(why);
-        engine::Log::Error(*error);
-        return 1;
+        if (error) *error = why;
+        return end(1, why);
     };
     Running run;
     const double limit = options_.forSeconds.value_or(-1);
+    // A paced run shows frames at the speed a player would see them; it sleeps between
+    // frames and never tries to catch up more than a few frames after a stall.
+    using WallClock = std::chrono::steady_clock;
+    const auto frameTime = std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(options_.dt));
+    auto nextFrame = WallClock::now();
     for (;;) {
+        if (interruptRequested.load()) return end(kInterruptedExit, "interrupted");
+        // A given script ends with its last command (an empty one at once), unless --for says how long.
+        if (run.index >= script.commands.size() && limit < 0 && (options_.scripted || !script.commands.empty()))
+            return end(0, "script_end");
         // A command begins at the frame boundary, before the frame it first watches;
         // input commands act there, so a tap lands between two frames as a player's would.
         bool done = false;
@@ -219,6 +301,7 @@ int GameSession::Run(const Script& script, std::string* error) {
             run.begun = true;
             run.startedAt = w.time().unscaledTime;
             run.matched = false;
+            trace().Emit("cmd", {{"line", c->line}, {"text", c->text}});
             if (auto* u = std::get_if<WaitUntil>(&c->body)) {
                 run.lines = trace().lineEmitted.Subscribe([&run, u](const nlohmann::ordered_json& line) {
                     if (!run.matched && Matches(*u, line)) run.matched = true;
@@ -282,13 +365,19 @@ int GameSession::Run(const Script& script, std::string* error) {
                 },
                 c->body);
             if (!problem.empty()) return fail(Why(*c, problem));
-            if (done && std::holds_alternative<Quit>(c->body)) return 0;
+            if (done && std::holds_alternative<Quit>(c->body)) return end(0, "quit");
         }
 
+        if (options_.paced) {
+            nextFrame += frameTime;
+            const auto now = WallClock::now();
+            if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
+            else if (now - nextFrame > 4 * frameTime) nextFrame = now;
+        }
         w.Step();
-        if (impl_->frameHook && !impl_->frameHook()) return 0;
+        if (impl_->frameHook && !impl_->frameHook()) return end(0, "window_closed");
         const double now = w.time().unscaledTime;
-        if (limit >= 0 && now >= limit - engine::kWaitEpsilon) return 0;
+        if (limit >= 0 && now >= limit - engine::kWaitEpsilon) return end(0, "for");
 
         if (c && !done) {
             if (auto* wait = std::get_if<Wait>(&c->body)) {
@@ -310,7 +399,7 @@ int GameSession::Run(const Script& script, std::string* error) {
                 if (run.matched) done = true;
                 else if (now - run.startedAt >= until->timeout - engine::kWaitEpsilon)
                     return fail(Why(*c, "wait-until " + until->event + " timed out after " +
-                                            std::to_string(until->timeout) + " s"));
+                                            engine::FormatSeconds(until->timeout)));
             }
         }
         if (c && done) {
@@ -318,7 +407,6 @@ int GameSession::Run(const Script& script, std::string* error) {
             run.begun = false;
             ++run.index;
         }
-        if (run.index >= script.commands.size() && limit < 0 && !script.commands.empty()) return 0;
     }
 }
 
@@ -333,14 +421,20 @@ int RunHeadless(const RunOptions& options, const std::string& scriptFile) {
     }
     RunOptions runOptions = options;
     runOptions.captureTrace = false;  // a long run keeps only its trace file
+    runOptions.scripted = !scriptFile.empty();
+    // With neither a script nor a time limit the run is someone watching the game:
+    // it follows the wall clock. Scripted and timed runs go as fast as they can.
+    runOptions.paced = !runOptions.scripted && !runOptions.forSeconds;
     GameSession session(runOptions);
     std::string error;
     if (!session.Boot(script, &error)) {
-        std::fprintf(stderr, "nivalor: %s\n", error.c_str());
+        PrintLine(error);
         return 1;
     }
-    int code = session.Run(script, &error);
-    if (code != 0) std::fprintf(stderr, "nivalor: %s%s\n", scriptFile.empty() ? "" : (scriptFile + ": ").c_str(), error.c_str());
+    InstallInterruptHandler();
+    const int code = session.Run(script, &error);
+    if (code == kInterruptedExit) PrintLine("interrupted; stopped cleanly");
+    else if (code != 0) PrintLine((scriptFile.empty() ? "" : scriptFile + ": ") + error);
     return code;
 }
 

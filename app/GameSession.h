@@ -22,13 +22,16 @@ class Renderer;
 namespace app {
 
 struct RunOptions {
-    std::string assetsDir;  // empty: $NIVALOR_ASSETS_DIR, else the build's assets folder
+    std::string assetsDir;  // empty: DefaultAssetsDir()
     std::string dataDir;    // empty: the data folder's usual place
     std::string traceFile;  // empty: no trace file (lines are still captured in memory)
     uint64_t seed = 1;
     double dt = 1.0 / 60.0;
     std::optional<double> forSeconds;  // stop after this much unscaled time
-    bool echoLog = true;               // echo log lines to standard error
+    bool echoLog = true;               // show log lines on the console (standard error)
+    bool verbose = false;              // the console shows debug lines too
+    bool scripted = false;             // a script was given: the run ends with its last command
+    bool paced = false;                // frames follow the wall clock (an idle run costs no core)
     int firstScene = 0;                // a development start may begin in a later scene
     bool captureTrace = true;          // keep every trace line in memory (tests read them)
 };
@@ -41,9 +44,11 @@ public:
     // Sets up the world, applies the script's `pref` commands, boots the project
     // context and queues scene 0. False with `error` set when the run cannot start.
     [[nodiscard]] bool Boot(const Script& script, std::string* error);
-    // Carries out the script, frame by frame. Returns the exit code: 0, or 1 with
-    // `error` naming the line and why. Without commands left (or without a script) it
-    // runs until --for runs out, or for ever when it is not given.
+    // Carries out the script, frame by frame, tracing `cmd {line, text}` as each
+    // command begins and `run_end {code, reason, frames}` at the end. Returns the exit
+    // code: 0; 1 with `error` naming the line and why; kInterruptedExit after
+    // RequestInterrupt. Without commands left it ends when the script was given
+    // (`scripted`), else when --for runs out, else when interrupted.
     int Run(const Script& script, std::string* error);
 
     engine::World& world();
@@ -67,9 +72,21 @@ private:
     std::string assetsDir_;
 };
 
-// The `nivalor --headless` entry point: loads the script, runs, prints errors.
+// The exit codes of the executable.
+inline constexpr int kUsageExit = 2;         // the command line is wrong
+inline constexpr int kInterruptedExit = 130;  // stopped by Ctrl-C (SIGINT) or SIGTERM
+
+// The `nivalor --headless` entry point: loads the script, runs, prints errors. Ctrl-C
+// and SIGTERM end the run at the next frame.
 int RunHeadless(const RunOptions& options, const std::string& scriptFile);
 
+// Asks the running session to stop at the next frame (safe from a signal handler).
+void RequestInterrupt();
+// Routes SIGINT and SIGTERM to RequestInterrupt.
+void InstallInterruptHandler();
+
+// $NIVALOR_ASSETS_DIR, else `assets/` beside the executable, else the installed assets
+// (<prefix>/share/nivalor/assets for <prefix>/bin/nivalor), else the source folder's.
 std::string DefaultAssetsDir();
 
 }  // namespace app

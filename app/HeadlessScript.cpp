@@ -13,10 +13,11 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Splits one line into words; strips the comment. Returns false with `error` set on an
-// unterminated quote.
-bool Tokenize(std::string_view line, std::vector<std::string>& words, std::string& error) {
+// Splits one line into words; strips the comment, and sets `code` to the line without
+// it. Returns false with `error` set on an unterminated quote.
+bool Tokenize(std::string_view line, std::vector<std::string>& words, std::string& error, std::string_view& code) {
     words.clear();
+    code = line;
     std::string word;
     bool inWord = false, quoted = false;
     for (size_t i = 0; i < line.size(); ++i) {
@@ -31,7 +32,10 @@ bool Tokenize(std::string_view line, std::vector<std::string>& words, std::strin
             }
             continue;
         }
-        if (c == '#') break;
+        if (c == '#') {
+            code = line.substr(0, i);
+            break;
+        }
         if (c == ' ' || c == '\t' || c == '\r') {
             if (inWord) words.push_back(std::move(word)), word.clear(), inWord = false;
             continue;
@@ -248,10 +252,15 @@ Script ParseScript(std::string_view text) {
         const std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
         ++lineNumber;
         std::string error;
-        if (!Tokenize(line, words, error)) {
+        std::string_view code;
+        if (!Tokenize(line, words, error, code)) {
             script.errors.push_back(ScriptError{lineNumber, error});
         } else if (!words.empty()) {
-            if (auto body = ParseCommand(words, error)) script.commands.push_back(Command{lineNumber, std::move(*body)});
+            const size_t first = code.find_first_not_of(" \t\r");
+            const size_t last = code.find_last_not_of(" \t\r");
+            std::string text(code.substr(first, last - first + 1));
+            if (auto body = ParseCommand(words, error))
+                script.commands.push_back(Command{lineNumber, std::move(*body), std::move(text)});
             else script.errors.push_back(ScriptError{lineNumber, error});
         }
         if (nl == std::string_view::npos) break;

@@ -85,6 +85,7 @@ using CommandBody = std::variant<Wait, WaitUntil, Click, Press, Slide, Hold, Joy
 struct Command {
     int line = 0;  // 1-based line of the script
     CommandBody body;
+    std::string text;  // the line as written, without its comment and outer blanks
 };
 
 struct ScriptError {

@@ -336,6 +336,7 @@ void World::DestroyImmediate(GameObject& go) {
     MarkDestroyed(go);
     std::erase(destroyObjects_, &go);
     FinishDestroy(go);
+    SweepDestroyed();
 }
 
 void World::FinishDestroy(Component& c, bool detach) {
@@ -357,12 +358,10 @@ void World::FinishDestroy(Component& c, bool detach) {
         auto& list = c.gameObject_->components_;
         auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
         if (it != list.end()) {
-            auto drop = [&](std::vector<Component*>& v) { std::erase(v, &c); };
-            drop(updateList_);
-            drop(lateUpdateList_);
-            drop(fixedUpdateList_);
-            drop(startQueue_);
+            c.lifeline_->object = nullptr;
+            detached_.push_back(std::move(*it));
             list.erase(it);
+            sweepPending_ = true;
         }
     }
 }
@@ -379,18 +378,50 @@ void World::FinishDestroy(GameObject& root) {
     for (GameObject* g : doomed)
         for (auto it = g->components_.rbegin(); it != g->components_.rend(); ++it) FinishDestroy(**it, false);
 
-    // Unlink the root from its parent or scene, then free the whole subtree.
-    if (Transform* p = root.transform_.parent_) std::erase(p->children_, &root.transform_);
-    else if (root.rootScene_) std::erase(root.rootScene_->roots_, &root);
-    for (GameObject* g : doomed) g->dying_ = true;
-    auto dyingComponent = [](Component* c) { return c && c->gameObject_->dying_; };
-    std::erase_if(updateList_, dyingComponent);
-    std::erase_if(lateUpdateList_, dyingComponent);
-    std::erase_if(fixedUpdateList_, dyingComponent);
-    std::erase_if(startQueue_, dyingComponent);
-    std::erase_if(pendingBuild_, [](GameObject* g) { return g->dying_; });
-    std::erase_if(destroyObjects_, [](GameObject* g) { return g->dying_; });
-    std::erase_if(destroyComponents_, dyingComponent);
+    // The subtree reads as gone from here on; the sweep unlinks and frees it.
+    if (Transform* p = root.transform_.parent_) sweepParents_.push_back(p);
+    else if (root.rootScene_) sweepScenes_.push_back(root.rootScene_);
+    for (GameObject* g : doomed) {
+        g->dying_ = true;
+        g->lifeline_->object = nullptr;
+        for (auto& c : g->components_) c->lifeline_->object = nullptr;
+    }
+    sweepPending_ = true;
+}
+
+void World::SweepDestroyed() {
+    if (!sweepPending_) return;
+    sweepPending_ = false;
+    auto dyingObject = [](const GameObject* g) { return g->dying_; };
+    std::vector<Transform*> parents;
+    parents.swap(sweepParents_);
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (Transform* p : parents)
+        if (!p->owner_->dying_) std::erase_if(p->children_, [](const Transform* t) { return t->owner_->dying_; });
+    std::vector<Scene*> scenes;
+    scenes.swap(sweepScenes_);
+    std::sort(scenes.begin(), scenes.end());
+    scenes.erase(std::unique(scenes.begin(), scenes.end()), scenes.end());
+    for (Scene* s : scenes) std::erase_if(s->roots_, dyingObject);
+
+    // A detached component is matched by address (it is still alive, so no other
+    // object has that address); a component of a dying object by its object.
+    std::vector<const Component*> detached;
+    detached.reserve(detached_.size());
+    for (auto& c : detached_) detached.push_back(c.get());
+    std::sort(detached.begin(), detached.end());
+    auto doomedComponent = [&](const Component* c) {
+        return c && (c->gameObject_->dying_ || (!detached.empty() && std::binary_search(detached.begin(), detached.end(), c)));
+    };
+    std::erase_if(updateList_, doomedComponent);
+    std::erase_if(lateUpdateList_, doomedComponent);
+    std::erase_if(fixedUpdateList_, doomedComponent);
+    std::erase_if(startQueue_, doomedComponent);
+    std::erase_if(destroyComponents_, doomedComponent);
+    std::erase_if(pendingBuild_, dyingObject);
+    std::erase_if(destroyObjects_, dyingObject);
+    detached_.clear();
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->dying_; });
 }
 
@@ -414,6 +445,7 @@ void World::RunDestroyQueue() {
                 if (p->owner_->queuedForDestroy_) ancestorQueued = true;
             if (!ancestorQueued) FinishDestroy(*g);
         }
+        SweepDestroyed();
     }
 }
 
@@ -423,6 +455,7 @@ void World::DestroySceneObjects(Scene& scene) {
     std::erase_if(destroyObjects_, [&](GameObject* g) { return g->scene() == &scene; });
     // Newest root first, so the scene goes in reverse creation order.
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) FinishDestroy(**it);
+    SweepDestroyed();
 }
 
 void World::DontDestroyOnLoad(GameObject& go) {

@@ -180,8 +180,12 @@ private:
     void Wake(Component& c);
     void RefreshActiveAndEnabled(Component& c);
     void MarkDestroyed(GameObject& object);
+    // Destruction runs in batches: each object or component is torn down (callbacks,
+    // handles cleared) on its own, and one sweep per batch then takes every torn-down
+    // one out of the lists and frees it, so destroying N objects costs O(N), not O(N²).
     void FinishDestroy(GameObject& object);
     void FinishDestroy(Component& component, bool detach);
+    void SweepDestroyed();
     void DestroySceneObjects(Scene& scene);
     void Register(Object& object);
 
@@ -206,6 +210,12 @@ private:
     std::vector<Component*> updateList_, lateUpdateList_, fixedUpdateList_;
     std::vector<GameObject*> destroyObjects_;
     std::vector<Component*> destroyComponents_;
+    // Torn down and waiting for the sweep: the parents and scenes that lost a root or a
+    // child, and detached components (kept alive so that no new object reuses their address).
+    std::vector<Transform*> sweepParents_;
+    std::vector<Scene*> sweepScenes_;
+    std::vector<std::unique_ptr<Component>> detached_;
+    bool sweepPending_ = false;
 
     std::unique_ptr<RoutineRunner> routines_;
     std::unique_ptr<DelayedCalls> delayedCalls_;

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -162,6 +164,22 @@ int RemoveLeftoverTempFiles(const fs::path& folder) {
         else if (ec) Log::Warning("AtomicFile: cannot remove " + it->path().string() + ": " + ec.message());
     }
     return removed;
+}
+
+std::optional<std::string> KeepDamagedAside(const std::string& file, std::string* error) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string aside = file + ".damaged-" + stamp;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec); ++n) aside = file + ".damaged-" + stamp + "-" + std::to_string(n);
+    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+        if (error) *error = std::strerror(errno);
+        return std::nullopt;
+    }
+    return aside;
 }
 
 }  // namespace engine

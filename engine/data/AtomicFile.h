@@ -5,6 +5,7 @@
 // contents, never a part. Temporaries left by a crash are removed at start-up with
 // RemoveLeftoverTempFiles. Any thread; no two writers of one target at a time.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,11 @@ struct FileContents {
 // Removes the temporaries a crashed WriteFileAtomically left in `folder` (not its
 // sub-folders). Returns how many were removed; failures are logged.
 int RemoveLeftoverTempFiles(const std::filesystem::path& folder);
+
+// Renames a damaged `file` to "<file>.damaged-<UTC time>" (with "-2", "-3" ... when that
+// name is taken), so that it is kept for a look and the caller can start afresh. Returns
+// the new name, or nullopt with `error` set when the rename fails.
+[[nodiscard]] std::optional<std::string> KeepDamagedAside(const std::string& file, std::string* error = nullptr);
 
 // True for the names WriteFileAtomically gives its temporaries.
 [[nodiscard]] bool IsAtomicTempFileName(std::string_view name);

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/Format.h"
+#include "engine/data/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/DataFolder.h"
@@ -29,14 +31,6 @@ bool IsDamage(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &tm);
-    return buffer;
-}
 }  // namespace
 
 PrefsStore::PrefsStore(World& world) : world_(world) {}
@@ -133,15 +127,14 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& why) {
 }
 
 bool PrefsStore::MoveAside() {
-    const std::string stamp = UtcStamp();
-    std::string aside = file_ + ".damaged-" + stamp;
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = file_ + ".damaged-" + stamp + "-" + std::to_string(n);
-    if (std::rename(file_.c_str(), aside.c_str()) != 0) {
-        Log::Error("PlayerPrefs: cannot move the damaged " + file_ + " aside: " +
-                   std::system_category().message(errno));
+    std::string why;
+    const std::optional<std::string> kept = KeepDamagedAside(file_, &why);
+    if (!kept) {
+        Log::Error("PlayerPrefs: cannot move the damaged " + file_ + " aside: " + why);
         return false;
     }
+    const std::string& aside = *kept;
+    std::error_code ec;
     // A journal left beside the damaged file must go with it, or SQLite would replay it
     // into the fresh database.
     for (const char* companion : {"-journal", "-wal", "-shm"}) {
@@ -192,11 +185,7 @@ bool PrefsStore::Exec(sqlite3_stmt* statement, std::string_view what) {
 
 std::string PrefsStore::Text(const Value& value) {
     if (auto* i = std::get_if<int>(&value)) return std::to_string(*i);
-    if (auto* f = std::get_if<float>(&value)) {
-        char buffer[32];
-        auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, *f);
-        return ec == std::errc() ? std::string(buffer, end) : std::string();
-    }
+    if (auto* f = std::get_if<float>(&value)) return FormatNumber(*f);
     return std::get<std::string>(value);
 }
 

@@ -48,17 +48,6 @@ std::optional<std::string> FromHex(std::string_view hex) {
     return out;
 }
 
-std::string AsideName(const std::string& file) {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-    std::string aside = file + ".damaged-" + stamp;
-    std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = file + ".damaged-" + stamp + "-" + std::to_string(n);
-    return aside;
-}
 }  // namespace
 
 SecretStore::SecretStore(World& world) : world_(world) {}
@@ -114,9 +103,8 @@ void SecretStore::EnsureLoaded() {
         secrets_ = std::move(secrets);
         return;
     }
-    const std::string aside = AsideName(file_);
-    if (std::rename(file_.c_str(), aside.c_str()) == 0)
-        Log::Error("SecretStore: " + file_ + " is damaged; kept as " + aside + ", starting empty");
+    if (const auto aside = KeepDamagedAside(file_))
+        Log::Error("SecretStore: " + file_ + " is damaged; kept as " + *aside + ", starting empty");
     else
         Log::Error("SecretStore: " + file_ + " is damaged and cannot be moved aside; starting empty");
 }

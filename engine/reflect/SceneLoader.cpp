@@ -104,12 +104,20 @@ public:
     PlanReader(Plan& plan, fs::path assetsRoot)
         : plan_(plan), root_(std::move(assetsRoot)), table_(TagsAndLayers::Active()) {}
     std::string error;
+    // Checks only: read on past a faulty object or component, so that every fault of a
+    // file is in `errors` (the plan is then incomplete and must not be built).
+    bool keepGoing = false;
+    std::vector<std::string> errors;
 
     bool ReadObjects(const json& list, int parent, const std::string& scope, const std::string& file) {
         if (!list.is_array()) return Fail(file, nullptr, "", "\"objects\" must be an array");
+        bool ok = true;
         for (const json& o : list)
-            if (!ReadObject(o, parent, scope, file)) return false;
-        return true;
+            if (!ReadObject(o, parent, scope, file)) {
+                ok = false;
+                if (!keepGoing) return false;
+            }
+        return ok;
     }
 
     // Objects nest at most this deep, prefab instances counted in: every level is one
@@ -150,17 +158,24 @@ public:
         if (!AddId(tmp.id, index, file, tmp)) return false;
         plan_.objects.push_back(std::move(tmp));
 
+        bool ok = true;
         if (auto c = o.find("components"); c != o.end()) {
             if (!c->is_array()) return Fail(file, &plan_.objects[index], "components", "expected an array");
             for (const json& entry : *c)
-                if (!ReadComponent(entry, index, scope, file)) return false;
+                if (!ReadComponent(entry, index, scope, file)) {
+                    ok = false;
+                    if (!keepGoing) return false;
+                }
         }
         if (auto ch = o.find("children"); ch != o.end()) {
             if (!ch->is_array()) return Fail(file, &plan_.objects[index], "children", "expected an array");
             for (const json& child : *ch)
-                if (!ReadObject(child, index, scope, file)) return false;
+                if (!ReadObject(child, index, scope, file)) {
+                    ok = false;
+                    if (!keepGoing) return false;
+                }
         }
-        return true;
+        return ok;
     }
 
     // A prefab file's root as a tree of its own (for checks and InstantiatePrefab).
@@ -196,6 +211,7 @@ private:
     int depth_ = 0;  // ReadObject calls on the stack
     bool Fail(const std::string& file, const ObjectPlan* obj, const std::string& where, const std::string& what) {
         error = ErrorLine(file, obj, where, what);
+        errors.push_back(error);
         return false;
     }
 
@@ -679,6 +695,12 @@ int CheckScenes(const fs::path& assetsFolder) {
         ++errors;
     };
     for (const std::string& p : TypeRegistry::Instance().problems()) report("component registry: " + p);
+    // Every fault the reader met in a file, not only the first; the last one as the
+    // reader finally put it (a fault inside a prefab comes back naming the instance too).
+    auto reportReader = [&](const PlanReader& reader) {
+        for (size_t i = 0; i + 1 < reader.errors.size(); ++i) report(reader.errors[i]);
+        report(reader.error);
+    };
 
     // Tags and layers are checked against the folder's own table (none: any).
     TagsAndLayers table;
@@ -716,30 +738,41 @@ int CheckScenes(const fs::path& assetsFolder) {
         }
         Plan plan;
         PlanReader reader(plan, assetsFolder);
+        reader.keepGoing = true;
         int index = -1;
         if (!reader.ReadSceneDoc(doc, f.string(), &index, nullptr)) {
-            report(reader.error);
+            reportReader(reader);
             continue;
         }
         if (index != fileIndex)
             report(f.string() + ": index: the file says " + std::to_string(index) + ", its name " + std::to_string(fileIndex));
         if (!CheckPlan(plan, error)) report(error);
     }
+    // Developer scenes sit outside the numbered sequence: no index rules, the same checks.
+    std::vector<fs::path> unnumbered;
+    if (fs::is_directory(scenes / "dev", ec))
+        for (auto it = fs::directory_iterator(scenes / "dev", ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+            if (it->is_regular_file() && it->path().extension() == ".json") unnumbered.push_back(it->path());
+    std::sort(unnumbered.begin(), unnumbered.end());
     // The project context is scene data too (its index and name are its own).
-    if (const fs::path project = assetsFolder / "project.json"; fs::is_regular_file(project, ec)) {
+    if (const fs::path project = assetsFolder / "project.json"; fs::is_regular_file(project, ec))
+        unnumbered.push_back(project);
+    for (const fs::path& f : unnumbered) {
         json doc;
         std::string error;
         Plan plan;
         PlanReader reader(plan, assetsFolder);
-        if (!ReadJsonFile(project, doc, error)) report(error);
-        else if (!reader.ReadSceneDoc(doc, project.string(), nullptr, nullptr)) report(reader.error);
+        reader.keepGoing = true;
+        if (!ReadJsonFile(f, doc, error)) report(error);
+        else if (!reader.ReadSceneDoc(doc, f.string(), nullptr, nullptr)) reportReader(reader);
         else if (!CheckPlan(plan, error)) report(error);
     }
     for (const fs::path& f : prefabFiles) {
         Plan plan;
         PlanReader reader(plan, assetsFolder);
+        reader.keepGoing = true;
         std::string error;
-        if (!reader.ReadPrefabFile(f, -1, "")) report(reader.error);
+        if (!reader.ReadPrefabFile(f, -1, "")) reportReader(reader);
         else if (!CheckPlan(plan, error)) report(error);
     }
     return errors;

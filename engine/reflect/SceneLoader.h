@@ -71,7 +71,7 @@ void SetInjector(World& world, std::function<bool(Component&)> injector);
 // highest index + 1; a missing index fails to build with an error line.
 SceneSource MakeSceneSource(const std::filesystem::path& scenesFolder, SceneLoadOptions options = {});
 
-// Checks every scene file in <assetsFolder>/scenes, every prefab file under
+// Checks every scene file in <assetsFolder>/scenes (and scenes/dev), every prefab file under
 // <assetsFolder>/prefabs and <assetsFolder>/project.json (when there) without building anything or running game code: file names
 // and indices, JSON, types, fields, value kinds, references and prefab overrides, and
 // the registry's own problems. Logs one error line per fault; returns the fault count.

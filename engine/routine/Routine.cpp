@@ -174,6 +174,7 @@ void DelayedCalls::Cancel(Component& owner, std::string_view name) {
 }
 
 void DelayedCalls::CancelAll(Component& owner) {
+    if (owner.invokeCount_ == 0) return;
     for (auto& e : entries_)
         if (!e.cancelled && e.ownerRaw == &owner) {
             e.cancelled = true;

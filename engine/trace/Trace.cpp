@@ -1,6 +1,7 @@
 #include "engine/trace/Trace.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -46,6 +47,12 @@ Trace::~Trace() {
 }
 
 bool Trace::Open(const std::string& path) {
+    if (path == "-") {
+        Close();
+        impl_->file = stdout;
+        impl_->path = "standard output";
+        return true;
+    }
     std::FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
         Log::Error("Trace: cannot open '" + path + "' for writing");
@@ -58,7 +65,7 @@ bool Trace::Open(const std::string& path) {
 }
 
 void Trace::Close() {
-    if (impl_->file) std::fclose(impl_->file);
+    if (impl_->file && impl_->file != stdout) std::fclose(impl_->file);
     impl_->file = nullptr;
     impl_->path.clear();
 }
@@ -82,7 +89,8 @@ void Trace::Emit(std::string_view ev, Json fields) {
     const TimeState& clock = world_.time();
     Json line = Json::object();
     line["ev"] = std::string(ev);
-    line["t"] = static_cast<double>(clock.frameCount) * clock.dt;
+    // Rounded to the microsecond, so frame × dt shows as 0.016667, not 0.016666666666666666.
+    line["t"] = std::round(static_cast<double>(clock.frameCount) * clock.dt * 1e6) / 1e6;
     line["frame"] = clock.frameCount;
     std::vector<std::string> dropped;
     if (fields.is_object()) {

@@ -2,7 +2,7 @@
 // The observable-event stream of a run: one JSON object per line (JSON Lines).
 //
 // Every line begins with the keys `ev` (the event kind), `t` (unscaled seconds at the
-// start of the current frame: frame × dt) and `frame`, followed by the event's own
+// start of the current frame: frame × dt, rounded to the microsecond) and `frame`, followed by the event's own
 // fields in the order the emitter gave them. The headless driver writes the stream to
 // a file and waits on it (`wait-until`); tests read the in-memory copy.
 //
@@ -58,7 +58,8 @@ public:
 
     // Writes the stream to `path` from now on (the file is truncated), flushing after
     // every line so that a crash keeps everything traced before it. Replaces a file
-    // opened earlier. False (and logged) when the file cannot be opened.
+    // opened earlier. `-` writes to standard output. False (and logged) when the file
+    // cannot be opened.
     [[nodiscard]] bool Open(const std::string& path);
     // Stops writing to the file; in-memory capture and the line event go on.
     void Close();

@@ -5,10 +5,12 @@
 #include <limits>
 
 #include "engine/app/Application.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/data/PlayerPrefs.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
+#include "Flow/WindowTrace.h"
 
 namespace game {
 
@@ -36,12 +38,7 @@ int AgePopup::StoredAge(float sliderValue) {
     return static_cast<int>(rounded);
 }
 
-std::string AgePopup::AgeText(float age) {
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, age);
-    if (ec != std::errc()) return {};
-    return std::string(buffer, end);
-}
+std::string AgePopup::AgeText(float age) { return engine::FormatNumber(age); }
 
 void AgePopup::Awake() {
     if (auto* slider = ageSlider.get()) {
@@ -65,7 +62,7 @@ engine::Task<bool> AgePopup::Show() {
     co_await engine::BindOwner(*this);
     tcs_.emplace();
     auto task = tcs_->Task();
-    if (auto* p = popup.get()) p->SetActive(true);
+    SetWindowShown(popup.get(), "AgePopup", true);
     const bool agreed = co_await task;
     tcs_.reset();
     co_return agreed;
@@ -90,7 +87,7 @@ void AgePopup::ClickAgreeButton() {
 }
 
 void AgePopup::Hide() {
-    if (auto* p = popup.get()) p->SetActive(false);
+    SetWindowShown(popup.get(), "AgePopup", false);
     if (tcs_) tcs_->TrySetResult(true);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Flow/GameManager.h"
+#include "Flow/WindowTrace.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/i18n/Localization.h"
@@ -47,12 +48,12 @@ void PlayWindowController::Describe(engine::TypeDescriber<PlayWindowController>&
 }
 
 void PlayWindowController::ShowWindow() {
-    if (auto* w = window.get()) w->SetActive(true);
+    SetWindowShown(window.get(), "PlayWindow", true);
     OnSelectGameMode(SelectedMode(), true);
 }
 
 void PlayWindowController::CloseWindow() {
-    if (auto* w = window.get()) w->SetActive(false);
+    SetWindowShown(window.get(), "PlayWindow", false);
 }
 
 void PlayWindowController::OnSelectGameMode(GameMode mode, bool forceSelect) {

@@ -1,11 +1,10 @@
 #include "Flow/TransitionManager.h"
 
-#include <sstream>
-
 #include "Flow/CutSceneBetweenScenesBehaviour.h"
 #include "Flow/GameManager.h"
 #include "Flow/GamePlayController.h"
 #include "Flow/SelectMapWindowController.h"
+#include "engine/core/Format.h"
 #include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -23,11 +22,7 @@ using engine::Tween;
 
 namespace {
 // Seconds as the log lines show them: 8, 0.5, 0.05.
-std::string Seconds(float value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
+std::string Seconds(float value) { return engine::FormatNumber(value); }
 std::string Translate(const std::string& term) { return engine::Localization::Current().GetTranslation(term); }
 void Show(engine::ui::Label* label, bool shown) {
     if (label) label->gameObject().SetActive(shown);

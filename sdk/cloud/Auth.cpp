@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/AtomicFile.h"
 #include "engine/data/Json.h"
 #include "engine/data/SecureRandom.h"
 #include "sdk/cloud/CloudBackend.h"
@@ -27,7 +28,10 @@ std::string LoadOrCreateUid(const std::filesystem::path& file, std::string& erro
         auto it = parsed.value->find("anonymousUid");
         if (it != parsed.value->end() && it->is_string() && !it->get<std::string>().empty()) return it->get<std::string>();
     } else if (!parsed.notFound) {
-        engine::Log::Warning("Cloud auth: stored sign-in state unreadable (" + parsed.error + "); a new user is made");
+        // Kept aside like every other damaged file of the data folder, never overwritten.
+        const auto aside = engine::KeepDamagedAside(file.string());
+        engine::Log::Warning("Cloud auth: stored sign-in state unreadable (" + parsed.error + "); " +
+                             (aside ? "kept as " + *aside + "; " : std::string()) + "a new user is made");
     }
     std::optional<std::string> uid = engine::SecureRandom::Alphanumeric(kUidLength);
     if (!uid) {

@@ -11,32 +11,14 @@
 #include "Flow/FirstMenuController.h"
 #include "engine/ui/Label.h"
 #include "support/GameRun.h"
+#include "support/ProcessRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProcessRun {
-    int exitCode = -1;
-    std::vector<nlohmann::json> trace;
-    std::string stderrText;
-};
-
-ProcessRun RunNivalor(const std::string& args) {
-    const fs::path dir = testsupport::FreshDataDir();
-    const fs::path trace = dir / "trace.jsonl", err = dir / "stderr.txt";
-    std::string cmd = std::string(NIVALOR_BINARY) + " --headless --data-dir " + (dir / "data").string() + " --trace " +
-                      trace.string() + " " + args + " 2>" + err.string();
-    ProcessRun run;
-    int status = std::system(cmd.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) run.trace.push_back(nlohmann::json::parse(line));
-    std::ifstream e(err);
-    run.stderrText.assign(std::istreambuf_iterator<char>(e), {});
-    fs::remove_all(dir);
-    return run;
-}
+using testsupport::ProcessRun;
+using testsupport::RunNivalor;
 
 std::string Script(const std::string& name) { return std::string(NIVALOR_TEST_SCRIPTS) + "/" + name; }
 
@@ -50,7 +32,7 @@ TEST(Acceptance, LaunchReachesTheMenuThroughTheBootScenes) {
     for (const auto& l : run.trace) {
         if (l["ev"] == "scene_loaded") scenes.push_back(l["index"]);
         if (l["ev"] == "analytics" && l["name"] == "Screen_Splash") splashEvent = true;
-        EXPECT_NEAR(l["t"].get<double>(), l["frame"].get<double>() / 60.0, 1e-9);
+        EXPECT_NEAR(l["t"].get<double>(), l["frame"].get<double>() / 60.0, 0.5e-6);  // to the microsecond
     }
     EXPECT_EQ(scenes, (std::vector<int>{0, 1, 2}));
     EXPECT_TRUE(splashEvent);
@@ -65,7 +47,10 @@ TEST(Acceptance, TheMenuShowsTheVersionLabel) {
 TEST(Acceptance, ForStopsAfterUnscaledSecondsWithoutAScript) {
     ProcessRun run = RunNivalor("--for 5");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    ASSERT_GE(run.trace.size(), 2u);
     EXPECT_LE(run.trace.back()["t"].get<double>(), 5.0);
+    EXPECT_EQ(run.trace.back()["ev"], "run_end");
+    EXPECT_EQ(run.trace.back()["reason"], "for");
     // The menu's fade-in and its music have started; the run then waits in the menu.
     bool fade = false, menuMusic = false;
     for (const auto& l : run.trace) {
@@ -110,14 +95,19 @@ TEST(Acceptance, MenuToALevelAndBackThroughThePlayWindowAgeGateAndPause) {
             story.push_back(name);
         } else if (ev == "state" && l["field"] == "paused") {
             story.push_back(l["value"].get<bool>() ? "paused" : "resumed");
+        } else if (ev == "window") {
+            story.push_back(l["name"].get<std::string>() + (l["shown"].get<bool>() ? " opens" : " closes"));
         } else if (ev == "fade" && l["dir"] == "out") {
             story.push_back("fade out " + std::to_string(l["scene"].get<int>()));
         }
     }
     EXPECT_EQ(scenes, (std::vector<int>{0, 1, 2, 3, 2}));
+    // The age gate opens while the menu scene is built, before its scene_loaded line.
     const std::vector<std::string> expected = {
-        "scene 0",  "fade out 1",     "scene 1",  "scene 2", "age 18", "Screen_Gameplay", "fade out 3", "scene 3",
-        "StartGame NORMAL", "paused", "resumed", "LeaveGame NORMAL", "fade out 2", "scene 2"};
+        "scene 0",     "fade out 1",  "scene 1",  "AgePopup opens",   "scene 2",     "age 18",
+        "AgePopup closes", "PlayWindow opens", "Screen_Gameplay", "fade out 3", "PlayWindow closes", "scene 3",
+        "StartGame NORMAL", "PauseWindow opens", "paused", "PauseWindow closes", "resumed", "LeaveGame NORMAL",
+        "fade out 2",  "scene 2"};
     EXPECT_EQ(story, expected);
 }
 

@@ -22,7 +22,7 @@ TEST(EngineAnalytics, CustomEventIsRecordedAndTracedWithParamsInOrder) {
 
     ASSERT_EQ(trace.lines().size(), 3u);
     EXPECT_EQ(trace.lines()[0].dump(),
-              R"({"ev":"analytics","t":0.016666666666666666,"frame":1,"sink":"engine","name":"SolvePuzzle",)"
+              R"({"ev":"analytics","t":0.016667,"frame":1,"sink":"engine","name":"SolvePuzzle",)"
               R"("params":{"GameMode":"NORMAL","PuzzleName":"ACCEDER_BARRIO"}})");
     EXPECT_EQ(trace.lines()[1]["params"].dump(), "{}");
     EXPECT_EQ(trace.lines()[2]["params"].dump(), R"({"b":true,"i":3,"f":0.5,"s":"x"})");

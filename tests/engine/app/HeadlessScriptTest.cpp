@@ -39,6 +39,10 @@ screenshot out/menu.png
     std::vector<int> lines;
     for (const Command& c : s.commands) lines.push_back(c.line);
     EXPECT_EQ(lines, (std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+    // The text the trace's `cmd` event shows: as written, without the comment and outer blanks.
+    EXPECT_EQ(s.commands[1].text, R"(wait-until scene_loaded index=3 name="Level 1")");
+    EXPECT_EQ(s.commands[12].text, R"(pref string language "Español # not a comment")");
+    EXPECT_EQ(s.commands[15].text, "quit");
 
     EXPECT_EQ(As<Wait>(s.commands[0]).seconds, 1.5);
     const auto& w1 = As<WaitUntil>(s.commands[1]);

@@ -99,6 +99,40 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndRefsThenReadNull) {
     EXPECT_FALSE(goRef);
 }
 
+// Destroys are torn down one by one and swept from the lists once per frame: what stays
+// keeps its order and its updates, what goes is gone from every list.
+TEST_F(Lifecycle, ABatchOfDestroysUnlinksEachOneAndLeavesTheRestInOrder) {
+    auto& parent = world.CreateGameObject("parent");
+    std::vector<GameObject*> children, roots;
+    for (int i = 0; i < 6; ++i) {
+        auto& c = world.CreateGameObject("c" + std::to_string(i));
+        c.transform().SetParent(&parent.transform());
+        children.push_back(&c);
+    }
+    for (int i = 0; i < 4; ++i) roots.push_back(&world.CreateGameObject("r" + std::to_string(i)));
+    auto& kept = Add(*roots[2], "kept");
+    auto& dropped = Add(*roots[2], "dropped");
+    Ref<Recorder> droppedRef(&dropped);
+    Ref<GameObject> c1(children[1]), r1(roots[1]);
+    Frames(1);
+    for (int i : {1, 3, 5}) engine::Destroy(*children[i]);
+    engine::Destroy(*roots[1]);
+    engine::Destroy(dropped);
+    log.clear();
+    Frames(2);
+    EXPECT_FALSE(c1);
+    EXPECT_FALSE(r1);
+    EXPECT_FALSE(droppedRef);
+    std::vector<std::string> names;
+    for (const engine::Transform* t : parent.transform().children()) names.push_back(t->gameObject().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"c0", "c2", "c4"}));
+    names.clear();
+    for (GameObject* g : parent.scene()->GetRootGameObjects()) names.push_back(g->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"parent", "r0", "r2", "r3"}));
+    EXPECT_EQ(roots[2]->GetComponent<Recorder>(), &kept);
+    EXPECT_EQ(log, (std::vector<std::string>{"kept:Update", "dropped:OnDisable", "dropped:OnDestroy", "kept:Update"}));
+}
+
 TEST_F(Lifecycle, OnDestroyOnlyForComponentsThatHadAwake) {
     world.BeginBuild();
     auto& go = world.CreateGameObject("a");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -42,7 +43,10 @@ TEST(Trace, LineStartsWithEvTimeAndFrameThenFieldsInGivenOrder) {
         const Json& line = trace.lines()[frame];
         EXPECT_EQ(Keys(line), (std::vector<std::string>{"ev", "t", "frame", "zeta", "alpha"}));
         EXPECT_EQ(line["frame"].get<int64_t>(), frame);
-        EXPECT_EQ(line["t"].get<double>(), frame * world.time().dt);
+        // frame × dt rounded to the microsecond, so it reads 0.016667, not 0.016666666666666666.
+        EXPECT_EQ(line["t"].get<double>(), std::round(frame * world.time().dt * 1e6) / 1e6);
+        const std::string t = line["t"].dump();
+        EXPECT_LE(t.size() - t.find('.') - 1, 6u) << t;
     }
     // Time scale does not touch t: it is unscaled.
     engine::Time::setTimeScale(0.f);
@@ -50,7 +54,7 @@ TEST(Trace, LineStartsWithEvTimeAndFrameThenFieldsInGivenOrder) {
     trace.Emit("later");
     // Between frames, lines belong to the frame last run.
     EXPECT_EQ(trace.lines().back()["frame"].get<int64_t>(), 13);
-    EXPECT_EQ(trace.lines().back()["t"].get<double>(), 13 * world.time().dt);
+    EXPECT_EQ(trace.lines().back()["t"].get<double>(), 0.216667);  // 13 / 60 to the microsecond
 }
 
 TEST(Trace, FieldsThatClashWithTheHeaderAreDroppedAndNonObjectsKeptUnderValue) {
@@ -60,7 +64,7 @@ TEST(Trace, FieldsThatClashWithTheHeaderAreDroppedAndNonObjectsKeptUnderValue) {
     world.Step();
     trace.Emit("x", {{"t", 99}, {"frame", 99}, {"ev", "y"}, {"kept", true}});
     const Json& line = trace.lines().at(0);
-    EXPECT_EQ(line.dump(), R"({"ev":"x","t":0.016666666666666666,"frame":1,"kept":true})");
+    EXPECT_EQ(line.dump(), R"({"ev":"x","t":0.016667,"frame":1,"kept":true})");
     trace.Emit("y", Json::array({1, 2}));
     EXPECT_EQ(trace.lines().back()["value"], Json::array({1, 2}));
 }

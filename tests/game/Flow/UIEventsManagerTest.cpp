@@ -121,11 +121,12 @@ TEST_F(UiRouting, MenuWindowKeysOpenAndCloseTheirWindowsAndLinksOpenOnlyListedAd
 TEST_F(UiRouting, KeysOfWindowsOfOtherScenesDoNothingHere) {
     // The diary, the game-over and the end-of-game windows live in other scenes.
     const size_t fades = run.Lines("fade").size();
+    const size_t windows = run.Lines("window").size();  // the menu's own age gate may be open
     for (const char* key : {"gameover_backtomenu", "nextpage_clickevent", "closediary_clickevent",
                             "close_completegame_clickevent", "skipcutscene_clickbutton"})
         Click(key);
     run.Frames(2);
-    EXPECT_TRUE(run.Lines("window").empty());
+    EXPECT_EQ(run.Lines("window").size(), windows);
     EXPECT_EQ(run.Lines("fade").size(), fades);
 }
 

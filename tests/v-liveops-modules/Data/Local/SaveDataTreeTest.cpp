@@ -54,6 +54,26 @@ TEST(SaveDataTree, DuplicateFullLabelIsRefusedAtCreation) {
     EXPECT_EQ(module.GetLocalData<int32_t>("z", 1, ab.get()), nullptr);  // "AB_z" both ways
 }
 
+// The full-label check keeps an index; values that reach the tree another way (created
+// straight under a parent, a replaced top level, another module in between) still count.
+TEST(SaveDataTree, DuplicateFullLabelIsRefusedWhateverWayTheTreeGrew) {
+    LocalSaveData module("Data"), other("Other");
+    auto p = module.GetParentData("P");
+    ASSERT_TRUE(module.GetLocalData<int32_t>("x", 1, p.get()));
+    ASSERT_TRUE(LocalDataInt::Create("y", 2, p.get()));  // not through the module
+    EXPECT_EQ(module.GetLocalData<int32_t>("P_y", 0), nullptr);
+    ASSERT_TRUE(other.GetLocalData<int32_t>("P_z", 0));  // another module's tree grows meanwhile
+    ASSERT_TRUE(module.GetLocalData<int32_t>("P_z", 0));
+    EXPECT_EQ(module.GetLocalData<int32_t>("z", 0, p.get()), nullptr);  // "P_z" is taken at the top
+
+    auto q = LocalDataParent::Create("Q");
+    ASSERT_TRUE(LocalDataInt::Create("w", 3, q.get()));
+    module.storedData = {q};  // the top level replaced wholesale
+    EXPECT_EQ(module.GetLocalData<int32_t>("Q_w", 0), nullptr);
+    EXPECT_TRUE(module.GetLocalData<int32_t>("P_x", 0));  // the old tree is gone
+    EXPECT_EQ(module.FindStored("Q"), q);
+}
+
 TEST(SaveDataTree, EmptyLabelledParentIsParentForTypedLookupButTopLevelOtherwise) {
     LocalSaveData module("Data");
     auto empty = LocalDataParent::Create("");

@@ -41,14 +41,15 @@ std::shared_ptr<LocalDataParent> LocalDataParent::Create(std::string label, Loca
 
 bool LocalDataParent::Register(std::shared_ptr<LocalDataBase> node) {
     if (!node || Contains(node->label)) return false;
+    byLabel_.emplace(node->label, children_.size());
     children_.push_back(std::move(node));
+    ++registrations_;
     return true;
 }
 
 std::shared_ptr<LocalDataBase> LocalDataParent::Find(std::string_view childLabel) const {
-    for (const auto& child : children_)
-        if (child->label == childLabel) return child;
-    return nullptr;
+    auto it = byLabel_.find(childLabel);
+    return it != byLabel_.end() ? children_[it->second] : nullptr;
 }
 
 void LocalDataParent::UpdateReference(CloudDictionary& childData) const {

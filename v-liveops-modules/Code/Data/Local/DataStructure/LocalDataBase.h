@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,14 @@ namespace liveops {
 
 // The cloud dictionary: label → value or nested dictionary, in insertion order.
 using CloudDictionary = nlohmann::ordered_json;
+
+// A hash map keyed by label or full label, looked up by string_view.
+struct LabelHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class V>
+using LabelMap = std::unordered_map<std::string, V, LabelHash, std::equal_to<>>;
 
 enum class LocalDataKind : uint8_t { Plain = 0, Parent = 1, Int = 2, Bool = 3, Long = 4, String = 5, Float = 6 };
 
@@ -71,8 +80,12 @@ public:
     bool Register(std::shared_ptr<LocalDataBase> node);
     // Adds `node` without looking for its label among the children: for readers that
     // have checked the labels themselves (a file's parent may hold many children).
-    void RegisterChecked(std::shared_ptr<LocalDataBase> node) { children_.push_back(std::move(node)); }
-    // The child under `childLabel`, or null.
+    void RegisterChecked(std::shared_ptr<LocalDataBase> node) {
+        byLabel_.emplace(node->label, children_.size());
+        children_.push_back(std::move(node));
+        ++registrations_;
+    }
+    // The child under `childLabel`, or null. One hash lookup.
     std::shared_ptr<LocalDataBase> Find(std::string_view childLabel) const;
     bool Contains(std::string_view childLabel) const { return Find(childLabel) != nullptr; }
     // Children in insertion order.
@@ -82,11 +95,18 @@ public:
     // Parents take nothing from a merge themselves (their children do, Merge service).
     virtual void Merge(const CloudDictionary& /*childData*/) {}
 
+    // Counts every child registered under any parent: an index over a whole tree
+    // (LocalSaveData's, by full label) knows from it that a tree may have grown.
+    static uint64_t registrations() { return registrations_; }
+
 protected:
     explicit LocalDataParent(std::string nodeLabel) : LocalDataBase(std::move(nodeLabel)) {}
 
 private:
     std::vector<std::shared_ptr<LocalDataBase>> children_;
+    // label → index in children_.
+    LabelMap<size_t> byLabel_;
+    static inline uint64_t registrations_ = 0;
 };
 
 }  // namespace liveops

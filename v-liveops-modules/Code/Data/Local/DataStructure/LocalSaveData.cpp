@@ -16,8 +16,21 @@ bool IsValidModuleName(std::string_view name) {
 }
 
 std::shared_ptr<LocalDataBase> LocalSaveDataStructureBase::FindStored(std::string_view label) const {
-    for (const auto& node : storedData)
-        if (node->label == label) return node;
+    size_t from = storedIndexSize_;
+    if (storedData.data() != storedIndexData_ || storedData.size() < storedIndexSize_) {
+        storedIndex_.clear();
+        from = 0;
+    }
+    for (size_t i = from; i < storedData.size(); ++i) storedIndex_.emplace(storedData[i]->label, i);
+    storedIndexData_ = storedData.data();
+    storedIndexSize_ = storedData.size();
+    auto it = storedIndex_.find(label);
+    if (it == storedIndex_.end()) return nullptr;
+    const auto& node = storedData[it->second];
+    if (node->label == label) return node;
+    // Relabelled since it was indexed: the plain search.
+    for (const auto& n : storedData)
+        if (n->label == label) return n;
     return nullptr;
 }
 
@@ -51,7 +64,33 @@ void LocalSaveData::VisitLiveValues(const std::function<void(const std::shared_p
     for (const auto& node : storedData) Visit(node, visit);
 }
 
+void LocalSaveData::SyncLiveIndex() const {
+    auto add = [this](const std::shared_ptr<LocalDataBase>& v) { liveIndex_.emplace(v->GetFullLabel(), v); };
+    if (liveIndexRegistrations_ != LocalDataParent::registrations() || storedData.data() != liveIndexData_ ||
+        storedData.size() < liveIndexSize_) {
+        liveIndex_.clear();
+        VisitLiveValues(add);
+    } else {
+        for (size_t i = liveIndexSize_; i < storedData.size(); ++i) Visit(storedData[i], add);
+    }
+    liveIndexRegistrations_ = LocalDataParent::registrations();
+    liveIndexData_ = storedData.data();
+    liveIndexSize_ = storedData.size();
+}
+
+void LocalSaveData::IndexCreated(const std::shared_ptr<LocalDataBase>& node, uint64_t registrationsBefore) {
+    if (liveIndexRegistrations_ != registrationsBefore || LocalDataParent::registrations() != registrationsBefore + 1)
+        return;  // something else changed a tree meanwhile: the next lookup rebuilds
+    liveIndex_.emplace(node->GetFullLabel(), node);
+    liveIndexRegistrations_ = LocalDataParent::registrations();
+}
+
 std::shared_ptr<LocalDataBase> LocalSaveData::FindLiveValue(std::string_view fullLabel) const {
+    SyncLiveIndex();
+    auto it = liveIndex_.find(fullLabel);
+    if (it == liveIndex_.end()) return nullptr;
+    if (auto v = it->second.lock(); v && v->GetFullLabel() == fullLabel) return v;
+    // A node relabelled since it was indexed: the plain search.
     std::shared_ptr<LocalDataBase> found;
     VisitLiveValues([&](const std::shared_ptr<LocalDataBase>& v) {
         if (!found && v->GetFullLabel() == fullLabel) found = v;
@@ -80,8 +119,10 @@ std::shared_ptr<LocalData<T>> LocalSaveData::GetLocalData(const std::string& lab
     if (FullLabelTaken(key)) return nullptr;
     T value = std::move(defaultValue);
     if (auto stored = AsLocalData<T>(serializedData.FindSerializedData(key))) value = stored->m_storedValue;
+    const uint64_t registrationsBefore = LocalDataParent::registrations();
     auto node = LocalData<T>::Create(label, std::move(value), parent);
     if (!node) return nullptr;
+    if (parent) IndexCreated(node, registrationsBefore);
     if (!parent && !RegisterData(node)) return nullptr;
     if (parent) node->m_fullLabel = node->prefix + node->label;
     return node;

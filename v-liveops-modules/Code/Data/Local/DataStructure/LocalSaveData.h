@@ -24,7 +24,14 @@ public:
     // Top-level nodes in insertion order; keys are their labels.
     std::vector<std::shared_ptr<LocalDataBase>> storedData;
 
+    // The first top-level node of that label, or null. One hash lookup: the index
+    // follows storedData as it grows and is rebuilt when the list is replaced.
     std::shared_ptr<LocalDataBase> FindStored(std::string_view label) const;
+
+private:
+    mutable LabelMap<size_t> storedIndex_;
+    mutable const std::shared_ptr<LocalDataBase>* storedIndexData_ = nullptr;
+    mutable size_t storedIndexSize_ = 0;
 };
 
 class LocalSaveData : public LocalSaveDataStructureBase {
@@ -74,6 +81,17 @@ public:
 
 private:
     bool FullLabelTaken(const std::string& fullLabel) const;
+    // Brings the full-label index of the live tree up to date: rebuilt when any tree
+    // gained a child since (LocalDataParent::registrations) or storedData was replaced,
+    // extended when storedData only grew.
+    void SyncLiveIndex() const;
+    // Adds a value just created under a parent, when the index was up to date before.
+    void IndexCreated(const std::shared_ptr<LocalDataBase>& node, uint64_t registrationsBefore);
+
+    mutable LabelMap<std::weak_ptr<LocalDataBase>> liveIndex_;
+    mutable uint64_t liveIndexRegistrations_ = ~uint64_t{0};
+    mutable const std::shared_ptr<LocalDataBase>* liveIndexData_ = nullptr;
+    mutable size_t liveIndexSize_ = 0;
 };
 
 extern template std::shared_ptr<LocalData<int32_t>> LocalSaveData::GetLocalData(const std::string&, int32_t,

@@ -84,7 +84,6 @@ std::optional<std::string> RunCipher(std::string_view in, bool encrypt, std::str
     return out;
 }
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int Base64Digit(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -199,59 +198,29 @@ std::string CriptoSaveLoad::DecryptString(std::string_view value, std::string_vi
     return Decrypt(value);
 }
 
+// OpenSSL's block coder, strict as before: no line breaks or blanks, '=' only as the
+// last one or two characters of the text.
 std::string CriptoSaveLoad::ToBase64(std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    size_t i = 0;
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
-    for (; i + 3 <= bytes.size(); i += 3) {
-        uint32_t n = (byte(i) << 16) | (byte(i + 1) << 8) | byte(i + 2);
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += kAlphabet[(n >> 6) & 63];
-        out += kAlphabet[n & 63];
-    }
-    size_t rest = bytes.size() - i;
-    if (rest == 1) {
-        uint32_t n = byte(i) << 16;
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += "==";
-    } else if (rest == 2) {
-        uint32_t n = (byte(i) << 16) | (byte(i + 1) << 8);
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += kAlphabet[(n >> 6) & 63];
-        out += '=';
-    }
+    std::string out((bytes.size() + 2) / 3 * 4 + 1, '\0');
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    out.resize(static_cast<size_t>(written));
     return out;
 }
 
 std::optional<std::string> CriptoSaveLoad::FromBase64(std::string_view text) {
     if (text.size() % 4 != 0) return std::nullopt;
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    for (size_t i = 0; i < text.size(); i += 4) {
-        bool last = i + 4 == text.size();
-        int d[4];
-        int pad = 0;
-        for (int k = 0; k < 4; ++k) {
-            char c = text[i + static_cast<size_t>(k)];
-            if (c == '=' && last && k >= 2) {
-                d[k] = 0;
-                ++pad;
-                continue;
-            }
-            if (pad > 0) return std::nullopt;  // data after padding
-            d[k] = Base64Digit(c);
-            if (d[k] < 0) return std::nullopt;
-        }
-        uint32_t n = (static_cast<uint32_t>(d[0]) << 18) | (static_cast<uint32_t>(d[1]) << 12) |
-                     (static_cast<uint32_t>(d[2]) << 6) | static_cast<uint32_t>(d[3]);
-        out += static_cast<char>((n >> 16) & 0xFF);
-        if (pad < 2) out += static_cast<char>((n >> 8) & 0xFF);
-        if (pad < 1) out += static_cast<char>(n & 0xFF);
-    }
+    if (text.empty()) return std::string();
+    const size_t pad = text.back() != '=' ? 0 : text[text.size() - 2] != '=' ? 1 : 2;
+    // EVP_DecodeBlock trims blanks around the text and takes '=' anywhere as zero bits;
+    // both are refused here, and a third '=' is a blank too many.
+    if (text.find('=') < text.size() - pad) return std::nullopt;
+    if (Base64Digit(text.front()) < 0 || Base64Digit(text[text.size() - 1 - pad]) < 0) return std::nullopt;
+    std::string out(text.size() / 4 * 3, '\0');
+    const int decoded = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    if (decoded < 0 || static_cast<size_t>(decoded) != out.size()) return std::nullopt;
+    out.resize(out.size() - pad);
     return out;
 }
 

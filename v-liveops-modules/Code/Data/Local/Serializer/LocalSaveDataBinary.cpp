@@ -19,11 +19,16 @@ constexpr uint8_t kVersion = 1;
 class Writer {
 public:
     void U8(uint8_t v) { out.push_back(static_cast<char>(v)); }
+    // Little-endian, appended in one go.
     void U32(uint32_t v) {
-        for (int i = 0; i < 4; ++i) U8(static_cast<uint8_t>(v >> (8 * i)));
+        char bytes[4];
+        for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(static_cast<uint8_t>(v >> (8 * i)));
+        out.append(bytes, 4);
     }
     void U64(uint64_t v) {
-        for (int i = 0; i < 8; ++i) U8(static_cast<uint8_t>(v >> (8 * i)));
+        char bytes[8];
+        for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>(static_cast<uint8_t>(v >> (8 * i)));
+        out.append(bytes, 8);
     }
     void Text(std::string_view s) {
         U32(static_cast<uint32_t>(s.size()));
@@ -166,11 +171,14 @@ void WriteList(Writer& w, const std::vector<std::shared_ptr<LocalData<T>>>& list
 std::string RecordToBinary(const LocalSaveData& record) {
     const auto& s = record.serializedData;
     Indexer ix;
+    const auto listed = s.AllListed();
+    ix.index.reserve(listed.size() + s.storedDataFromDeserialization.size() + 16);
     for (const auto& root : record.storedData) ix.AddTree(root);
-    for (const auto& node : s.AllListed()) ix.Add(node.get());
+    for (const auto& node : listed) ix.Add(node.get());
     for (const auto& [key, node] : s.storedDataFromDeserialization) ix.Add(node.get());
 
     Writer w;
+    w.out.reserve(64 * ix.order.size() + 64);  // most nodes take less: one allocation
     w.out.append(kMagic, 4);
     w.U8(kVersion);
     w.Text(record.saveDataModuleName);

@@ -38,7 +38,8 @@ bool LocalDataWriterJson::SaveJson(std::string_view text, std::string_view name)
         engine::Log::Error("Error writing save file: " + status.error);
         return false;
     }
-    engine::PlayerPrefs::SetInt(kDontCheckLegacyData, 1);
+    // The marker is a durable preference write (a disk sync): only when it changes.
+    if (engine::PlayerPrefs::GetInt(kDontCheckLegacyData, 0) != 1) engine::PlayerPrefs::SetInt(kDontCheckLegacyData, 1);
     return true;
 }
 
