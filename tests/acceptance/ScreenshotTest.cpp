@@ -31,7 +31,7 @@ TEST(Acceptance, ScreenshotsOfTheMenusAndTheFirstLevelAreWritten) {
     const std::string errText((std::istreambuf_iterator<char>(err)), {});
     fs::remove_all(data);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errText;
-    for (const char* name : {"age_gate.png", "menu.png", "play_window.png", "level3_hud.png"}) {
+    for (const char* name : {"age_gate.png", "menu.png", "play_window.png", "level3_hud.png", "level3_pause.png"}) {
         const fs::path file = out / name;
         ASSERT_TRUE(fs::exists(file)) << file;
         EXPECT_GT(fs::file_size(file), 2000u) << file << " is too small to hold a picture";
