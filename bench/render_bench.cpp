@@ -2,7 +2,9 @@
 // the time to draw one frame beside the simulation's own time for the same frame.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +12,18 @@
 #include "app/GameSession.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
+
+// Every allocation of this program is counted, so the benchmark can say how many one
+// drawn frame makes once the scene has been drawn before (the bar: none).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // malloc and free behind new and delete
+static std::atomic<long> gAllocations{0};
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -60,11 +74,19 @@ void BM_Level3Render(benchmark::State& state) {
         return;
     }
     engine::World& world = level.session->world();
-    std::vector<uint8_t> pixel;
+    std::vector<uint8_t> pixels;
+    for (int i = 0; i < 3; ++i) r->Render(world);  // the first frames make the label pictures
+    benchmark::DoNotOptimize(r->ReadPixels(pixels));
+    long allocations = 0;
     for (auto _ : state) {
+        const long before = gAllocations.load();
         r->Render(world);
-        benchmark::DoNotOptimize(r->ReadPixels(pixel));  // waits until the frame is really drawn
+        allocations += gAllocations.load() - before;
+        // Reading the frame back waits until it is really drawn (not counted above).
+        benchmark::DoNotOptimize(r->ReadPixels(pixels));
     }
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations),
+                                                            benchmark::Counter::kAvgIterations);
     state.counters["ui_quads"] = r->stats().uiQuads;
     state.counters["mesh_batches"] = r->stats().meshBatches;
 }
@@ -79,7 +101,7 @@ void BM_Level3Simulate(benchmark::State& state) {
     engine::World& world = level.session->world();
     for (auto _ : state) world.Step();
 }
-BENCHMARK(BM_Level3Simulate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level3Simulate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
