@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
+#include "support/GameRun.h"
 #include "support/WorldFixture.h"
 
 namespace {
@@ -17,8 +18,10 @@ constexpr int kW = 1280, kH = 720;  // window pixels; one pixel is 1.5 canvas un
 class DragRecorder : public engine::ui::PointerReceiver {
 public:
     engine::Vec2 downAt, moved;
-    int drags = 0;
+    int drags = 0, enters = 0, exits = 0;
     bool up = false;
+    void OnPointerEnter(const engine::ui::PointerEventData&) override { ++enters; }
+    void OnPointerExit(const engine::ui::PointerEventData&) override { ++exits; }
     void OnPointerDown(const engine::ui::PointerEventData& d) override { downAt = d.position; }
     void OnDrag(const engine::ui::PointerEventData& d) override {
         moved = moved + d.delta;
@@ -102,6 +105,27 @@ TEST_F(DesktopInputTest, DraggingAReceiverSendsCanvasDeltasInItsOwnSpace) {
     EXPECT_TRUE(zone.up);
 }
 
+TEST_F(DesktopInputTest, AHeldPointerEntersAndLeavesTheReceiversItMovesOver) {
+    // Two drive buttons side by side: canvas x 560..760 and 1160..1360 (pixels 373..507, 773..907).
+    auto& left = Widget("Left", {-300, 0, 0}).AddComponent<DragRecorder>();
+    auto& right = Widget("Right", {300, 0, 0}).AddComponent<DragRecorder>();
+    Frames(1);
+    Move(440, 360, 0, 0);  // hovering without a press: a finger is not on the screen
+    EXPECT_EQ(left.enters, 0);
+    Mouse(SDL_MOUSEBUTTONDOWN, 640, 360);  // down between them
+    Move(440, 360, -200, 0);
+    EXPECT_EQ(left.enters, 1);
+    Move(840, 360, 400, 0);
+    EXPECT_EQ(left.exits, 1);
+    EXPECT_EQ(right.enters, 1);
+    Mouse(SDL_MOUSEBUTTONUP, 840, 360);
+    EXPECT_EQ(right.exits, 1) << "lifting the finger leaves";
+    Mouse(SDL_MOUSEBUTTONDOWN, 440, 360);  // pressing on one enters it at once
+    EXPECT_EQ(left.enters, 2);
+    Mouse(SDL_MOUSEBUTTONUP, 440, 360);
+    EXPECT_EQ(left.exits, 2);
+}
+
 TEST_F(DesktopInputTest, WasdAndArrowsMoveTheJoystickAndTheAxes) {
     KeyEvent(SDLK_w, true);
     KeyEvent(SDLK_d, true);
@@ -158,6 +182,38 @@ TEST_F(DesktopInputTest, QuitKeyAndScreenshotKeyAreReported) {
     e.type = SDL_QUIT;
     Send(e);
     EXPECT_TRUE(input.quitRequested());
+}
+
+}  // namespace
+
+namespace {
+
+// The real menu: a click where the Play button is drawn opens the play window.
+TEST(DesktopInputGameTest, ClickOnTheMenusPlayButtonOpensThePlayWindow) {
+    testsupport::GameRun run(app::ParseScript("pref int Age 30\n"));
+    ASSERT_TRUE(run.StepUntil([&] {
+        auto loaded = run.Lines("scene_loaded");
+        return !loaded.empty() && loaded.back()["index"] == 2;
+    }));
+    run.Seconds(3.5);  // the menu's fade-in
+    engine::GameObject* play = run.world().FindObject("PlayButton");
+    ASSERT_TRUE(play);
+    const auto space = engine::ui::CanvasSpace::For(kW, kH);
+    const engine::Vec2 c = engine::ui::RectOf(*play, space).center();
+    const int px = static_cast<int>(c.x * space.scale), py = static_cast<int>(kH - c.y * space.scale);
+    engine::GameObject* window = run.world().FindObject("Window", true);
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(window->activeInHierarchy());
+    engine::DesktopInput input(run.world());
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = px, e.button.y = py;
+        input.Handle(e, kW, kH, kW, kH);
+    }
+    run.Frames(2);
+    EXPECT_TRUE(window->activeInHierarchy()) << "the play window is shown";
 }
 
 }  // namespace
