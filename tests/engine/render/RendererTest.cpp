@@ -153,6 +153,36 @@ TEST_F(RendererTest, LabelsDrawLatinCyrillicAndChineseText) {
     }
 }
 
+TEST_F(RendererTest, RichTextTagsColourTheirSpanAndAreNotDrawnAsText) {
+    REQUIRE_RENDERER(r);
+    auto& canvas = MakeCanvas();
+    auto& plain = Child<engine::ui::Label>(canvas.gameObject(), "Plain");
+    plain.text = "Lives";
+    plain.size = {600, 150};
+    plain.gameObject().transform().localPosition = {0, 200, 0};
+    auto& tagged = Child<engine::ui::Label>(canvas.gameObject(), "Tagged");
+    tagged.text = "<b>Li</b><color=#ff0000>ves</color>";
+    tagged.size = {600, 150};
+    tagged.gameObject().transform().localPosition = {0, -200, 0};
+    Frames(1);
+    r->Render(world);
+    Picture pic(*r);
+    auto count = [&](int y0, int y1, auto pred) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 200; x < 440; ++x) n += pred(pic.at(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto red = [](Rgb p) { return p.r > 150 && p.g < 80 && p.b < 80; };
+    auto ink = [](Rgb p) { return p.r + p.g + p.b > 200; };
+    EXPECT_EQ(count(90, 150, red), 0) << "the plain label is white";
+    EXPECT_GT(count(220, 280, red), 20) << "the coloured span is red";
+    // The tags themselves are not drawn: the tagged text is about as wide as the plain one.
+    const int plainInk = count(90, 150, ink), taggedInk = count(220, 280, ink);
+    EXPECT_GT(taggedInk, plainInk / 2);
+    EXPECT_LT(taggedInk, plainInk * 2);
+}
+
 TEST_F(RendererTest, ExtremeFogTurnsFarObjectsToTheFogColour) {
     REQUIRE_RENDERER(r);
     auto& settings = world.Service<engine::RenderSettings>();
