@@ -3,7 +3,7 @@
 namespace game {
 
 void CameraMoveAnimation::Describe(engine::TypeDescriber<CameraMoveAnimation>& f) {
-    (void)f;
+    f.instance(&CameraMoveAnimation::instance, engine::InstancePolicy::LatestWins);
 }
 
 }  // namespace game

@@ -11,10 +11,6 @@ class CameraMoveAnimation : public engine::Component {
 public:
     static inline engine::Ref<CameraMoveAnimation> instance;
     bool animating = true;
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
     void SetAnimationState(bool state) { animating = state; }
     static void Describe(engine::TypeDescriber<CameraMoveAnimation>& f);
 };

@@ -3,7 +3,7 @@
 namespace game {
 
 void PlayerInteraction::Describe(engine::TypeDescriber<PlayerInteraction>& f) {
-    (void)f;
+    f.instance(&PlayerInteraction::instance, engine::InstancePolicy::LatestWins);
 }
 
 }  // namespace game

@@ -13,10 +13,6 @@ public:
     static inline engine::Ref<PlayerInteraction> instance;
     bool hasInteraction = false;
     engine::Ref<InteractableItem> currentInteraction;
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
     static void Describe(engine::TypeDescriber<PlayerInteraction>& f);
 };
 

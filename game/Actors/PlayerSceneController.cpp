@@ -3,7 +3,7 @@
 namespace game {
 
 void PlayerSceneController::Describe(engine::TypeDescriber<PlayerSceneController>& f) {
-    (void)f;
+    f.instance(&PlayerSceneController::instance, engine::InstancePolicy::LatestWins);
 }
 
 }  // namespace game

@@ -10,10 +10,6 @@ class PlayerSceneController : public engine::Component {
     NIVALOR_COMPONENT(PlayerSceneController, engine::Component)
 public:
     static inline engine::Ref<PlayerSceneController> instance;
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
     void StartPlayerInNewScene() {}
     void PreparePlayerForChangeScene() {}
     static void Describe(engine::TypeDescriber<PlayerSceneController>& f);

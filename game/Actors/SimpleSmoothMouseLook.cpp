@@ -8,16 +8,11 @@
 namespace game {
 
 void SimpleSmoothMouseLook::Describe(engine::TypeDescriber<SimpleSmoothMouseLook>& f) {
-    (void)f;
+    f.instance(&SimpleSmoothMouseLook::instance, engine::InstancePolicy::LatestWins);
 }
 
 void SimpleSmoothMouseLook::Awake() {
-    instance = this;
     engine::DontDestroyOnLoad(gameObject());
-}
-
-void SimpleSmoothMouseLook::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void SimpleSmoothMouseLook::UpdateSensibility() {

@@ -15,7 +15,6 @@ public:
     static inline engine::Ref<SimpleSmoothMouseLook> instance;
     static void Describe(engine::TypeDescriber<SimpleSmoothMouseLook>& f);
     void Awake() override;
-    void OnDestroy() override;
     float sensibility = 15.f;
     bool canLook = true;
     void UpdateSensibility();

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "World/PuzleItemName.h"
+#include "World/PuzleName.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/Describe.h"
 
@@ -13,9 +15,8 @@ class AnalyticsManager : public engine::Component {
     NIVALOR_COMPONENT(AnalyticsManager, engine::Component)
 public:
     static inline engine::Ref<AnalyticsManager> instance;
-    static void Describe(engine::TypeDescriber<AnalyticsManager>&) {}
+    static void Describe(engine::TypeDescriber<AnalyticsManager>& f) { f.instance(&AnalyticsManager::instance, engine::InstancePolicy::LatestWins); }
     void Awake() override;
-    void OnDestroy() override;
 
     void OnStartGame();
     void OnCompleteTutorial();
@@ -37,6 +38,11 @@ public:
     // These send nothing.
     void SetScreen(std::string_view, std::string_view) {}
     void OnChangeLanguage() {}
+    void OnBoosterHelpReachItem(PuzleItemName) {}
+    void OnLocationBoosterStart(PuzleItemName) {}
+    void OnUnlockItemLocation(PuzleItemName) {}
+    void OnUnlockPuzzle(PuzleName) {}
+    void OnCompletePuzzle(PuzleName) {}
 
 private:
     void Send(const std::string& name, bool withGameMode, std::string_view puzzle = {});

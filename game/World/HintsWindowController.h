@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/reflect/Describe.h"
 #include "World/PuzleItemName.h"
+#include "World/PuzleName.h"
 
 namespace game {
 
@@ -12,12 +13,14 @@ public:
     static inline engine::Ref<HintsWindowController> instance;
     static void Describe(engine::TypeDescriber<HintsWindowController>& f);
     void Awake() override;
-    void OnDestroy() override;
     void ResetData() {}
     // Placeholders of the hints window's reports.
     void OnTakePuzleItem(PuzleItemName) {}
     void OnDropItem(PuzleItemName) {}
     void OnDisableRadar() {}
+    void OnCompletePuzle(PuzleName) {}
+    void OnEnterPuzleZone(PuzleName) {}
+    void OnLeavePuzleZone(PuzleName) {}
 };
 
 }  // namespace game

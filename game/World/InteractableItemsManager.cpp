@@ -6,16 +6,11 @@
 namespace game {
 
 void InteractableItemsManager::Describe(engine::TypeDescriber<InteractableItemsManager>& f) {
-    (void)f;
+    f.instance(&InteractableItemsManager::instance, engine::InstancePolicy::LatestWins);
 }
 
 void InteractableItemsManager::Awake() {
-    instance = this;
     engine::DontDestroyOnLoad(gameObject());
-}
-
-void InteractableItemsManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 }  // namespace game

@@ -22,7 +22,6 @@ public:
     static inline engine::Ref<InteractableItemsManager> instance;
     static void Describe(engine::TypeDescriber<InteractableItemsManager>& f);
     void Awake() override;
-    void OnDestroy() override;
     void ResetData() {}
     // Placeholders of the catalogue's scene cycle and lookup (null: no such item yet).
     void Initialize(GameScene, const std::vector<engine::Ref<engine::GameObject>>& /*itemHolders*/, bool /*newRun*/) {}

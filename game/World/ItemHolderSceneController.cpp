@@ -3,6 +3,7 @@
 namespace game {
 
 void ItemHolderSceneController::Describe(engine::TypeDescriber<ItemHolderSceneController>& f) {
+    f.instance(&ItemHolderSceneController::instance, engine::InstancePolicy::LatestWins);
     f.field("itemHolders", &ItemHolderSceneController::itemHolders);
 }
 

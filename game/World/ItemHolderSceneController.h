@@ -13,10 +13,6 @@ class ItemHolderSceneController : public engine::Component {
 public:
     static inline engine::Ref<ItemHolderSceneController> instance;
     std::vector<engine::Ref<engine::GameObject>> itemHolders;
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
     void Initialize() {}
     static void Describe(engine::TypeDescriber<ItemHolderSceneController>& f);
 };

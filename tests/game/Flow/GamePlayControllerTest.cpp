@@ -9,6 +9,7 @@
 #include "Actors/PlayerInteraction.h"
 #include "Flow/GameManager.h"
 #include "Flow/GamePlayController.h"
+#include "Flow/GameplayReport.h"
 #include "Flow/GameplayPauseController.h"
 #include "Flow/TransitionManager.h"
 #include "World/InteractableItem.h"
@@ -119,7 +120,7 @@ protected:
 
 TEST_F(Level, EnterCutSceneLimitsByLevelAndArrival) {
     GoTo(5);  // a new run: no enter cut-scene
-    EXPECT_EQ(level().gameplayState, GameplayState::Starting);
+    EXPECT_EQ(level().gameplayState.current(), GameplayState::Starting);
     EXPECT_FALSE(level().IsRoutineRunning("EnterScenarioCutScene"));
 
     struct Case {
@@ -139,7 +140,7 @@ TEST_F(Level, EnterCutSceneLimitsByLevelAndArrival) {
         if (c.from >= 0 && run.world().loadedScene()->buildIndex() != c.from) GoTo(c.from);
         gm().playerCatched = c.caught;
         GoTo(c.to);
-        EXPECT_EQ(level().gameplayState, GameplayState::Starting) << c.arrival;
+        EXPECT_EQ(level().gameplayState.current(), GameplayState::Starting) << c.arrival;
         EXPECT_NEAR(SecondsUntilPlaying(c.to), c.seconds, 0.05) << c.arrival;
         EXPECT_FALSE(level().enterAnimation->gameObject().activeSelf()) << c.arrival;
         EXPECT_EQ(level().enterAnimation->evaluatedTime(), level().enterAnimation->duration) << c.arrival;
@@ -156,7 +157,7 @@ TEST_F(Level, SkipEndsEitherCutSceneWaitAtOnce) {
 
     const size_t fades = run.Lines("fade").size();
     level().OnNewLocationSelected(game::GameScene::ESTACION);
-    EXPECT_EQ(level().gameplayState, GameplayState::Ending);
+    EXPECT_EQ(level().gameplayState.current(), GameplayState::Ending);
     run.Frames(2);
     EXPECT_EQ(run.Lines("fade").size(), fades);  // the 4-s leave cut-scene runs first
     level().SkipIntro();
@@ -237,7 +238,7 @@ TEST_F(Level, LivesPerModeUntilGameOver) {
             level().OnPlayerFinallyDie();
             EXPECT_EQ(gm().currentLifes(), c.livesShown[i]);
             EXPECT_EQ(States("lives").back()["value"], c.livesShown[i]);
-            EXPECT_EQ(level().gameplayState, last ? GameplayState::GameOver : GameplayState::Catched);
+            EXPECT_EQ(level().gameplayState.current(), last ? GameplayState::GameOver : GameplayState::Catched);
             ASSERT_TRUE(NextLoadIs(last ? 9 : 4));
         }
         EXPECT_TRUE(gm().gameover);
@@ -251,7 +252,7 @@ TEST_F(Level, CatchesInTheNeighbourhoodUseNoLife) {
     for (int i = 0; i < 5; ++i) {
         gm().playerCatched = false;
         level().OnPlayerFinallyDie();
-        EXPECT_EQ(level().gameplayState, GameplayState::Catched);
+        EXPECT_EQ(level().gameplayState.current(), GameplayState::Catched);
     }
     EXPECT_EQ(gm().usedLifesAmount, 0);
     EXPECT_FALSE(gm().gameover);
@@ -301,29 +302,29 @@ TEST_F(Level, ReadingTheMapWhileFollowedKeepsThePuzzleOpen) {
     auto& puzles = *game::PuzlesManager::instance;
     player.knowFollowedByEnemie = true;
     player.canMove = true;
-    level().OnMakePuzleAction(PuzleName::LEER_MAPA, true);
+    game::GameplayReport::OnMakePuzleAction(PuzleName::LEER_MAPA, true);
     EXPECT_FALSE(puzles.IsCompleted(PuzleName::LEER_MAPA));
     EXPECT_EQ(run.Lines("message").back()["term"], "message_rodnear");
     EXPECT_EQ(run.Lines("message").back()["seconds"], 8);
     EXPECT_TRUE(player.canMove);
 
     player.knowFollowedByEnemie = false;
-    level().OnMakePuzleAction(PuzleName::LEER_MAPA, true);
+    game::GameplayReport::OnMakePuzleAction(PuzleName::LEER_MAPA, true);
     EXPECT_TRUE(puzles.IsCompleted(PuzleName::LEER_MAPA));
     EXPECT_FALSE(player.canMove);  // the map window is open
 }
 
 TEST_F(Level, ReplayedPuzzleNeverConsumesTheCarriedItem) {
     auto& player = MakePlayer();
-    GoTo(5);
+    GoTo(7);  // the tree house is at the camping site
     auto& itemObject = run.world().CreateGameObject("Key");
     auto& item = itemObject.AddComponent<game::PuzleItemBehaviour>();
     player.currentItem = &item;
     player.carryingItem = true;
-    level().OnUsePuzleItem(PuzleName::ACCEDER_CASA_ARBOL, false);
+    game::GameplayReport::OnUsePuzleItem(PuzleName::ACCEDER_CASA_ARBOL, false);
     EXPECT_TRUE(player.carryingItem);
     EXPECT_FALSE(item.isUsed);
-    level().OnUsePuzleItem(PuzleName::ACCEDER_CASA_ARBOL, true);
+    game::GameplayReport::OnUsePuzleItem(PuzleName::ACCEDER_CASA_ARBOL, true);
     EXPECT_FALSE(player.carryingItem);
     EXPECT_TRUE(item.isUsed);
     EXPECT_TRUE(game::PuzlesManager::instance->IsCompleted(PuzleName::ACCEDER_CASA_ARBOL));
