@@ -146,11 +146,16 @@ void SdlAudioOutput::Update() {
         hasEar = true;
     }
     const float master = Clamp01(audio.masterVolume());
-    // Clips load outside the lock: the mixer thread never waits on a file.
-    for (const SoundInfo& s : audio.sounds())
-        if (!s.delayed) (void)LoadClip("groups", s.group);
+    // Clips of new sounds load outside the lock: the mixer thread never waits on a
+    // file. (Only this thread gives voices their handles, so it may read them.)
+    for (const SoundInfo& s : audio.sounds()) {
+        if (s.delayed) continue;
+        const bool has = std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.handle == s.handle.id; });
+        if (!has) (void)LoadClip("groups", s.group);
+    }
     const PlaylistInfo& pl = audio.playlist();
-    std::shared_ptr<const Clip> musicClip = pl.name.empty() ? nullptr : LoadClip("playlists", pl.name);
+    std::shared_ptr<const Clip> musicClip;
+    if (pl.name != musicName_ && !pl.name.empty()) musicClip = LoadClip("playlists", pl.name);
 
     std::lock_guard lock(mutex_);
     for (Voice& v : voices_) v.known = false;

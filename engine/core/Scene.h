@@ -23,6 +23,9 @@ public:
     const SceneHandle& handle() const { return handle_; }
     // Root objects in creation order, excluding those whose destruction was requested.
     std::vector<GameObject*> GetRootGameObjects() const;
+    // The same without a copy, including roots whose destruction was requested (skip
+    // them). For readers that change nothing while they walk (the renderer).
+    const std::vector<GameObject*>& roots() const { return roots_; }
     bool isProcessScene() const { return handle_.buildIndex == kProcessSceneIndex; }
 
     static constexpr int kProcessSceneIndex = -2;

@@ -1,5 +1,7 @@
 #include "engine/input/DesktopInput.h"
 
+#include <SDL2/SDL_timer.h>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -17,6 +19,8 @@ namespace {
 
 // Mouse look: screen pixels of movement to axis units.
 constexpr float kMouseAxisPerPixel = 0.1f;
+// A press released sooner than this, without a drag, is a tap.
+constexpr Uint32 kTapMilliseconds = 500;
 
 }  // namespace
 
@@ -65,12 +69,17 @@ void DesktopInput::Handle(const SDL_Event& event, int width, int height, int win
 }
 
 void DesktopInput::MouseDown(Vec2 p) {
+    mouseHeld_ = true;
     ui::UiRect rect;
     ui::Selectable* target = ui::SelectableAt(p, space_, &rect);
+    HoverAt(p, true);
     if (!target) return;
     pressed_ = target;
     pressedRect_ = rect;
-    if (auto* receiver = dynamic_cast<ui::PointerReceiver*>(target)) {
+    pressTicks_ = SDL_GetTicks();
+    // A press goes to the pointer receiver on the touched object (a hold-to-act button
+    // is a button with a receiver beside it); its click, if any, comes on release.
+    if (auto* receiver = target->gameObject().GetComponent<ui::PointerReceiver>()) {
         // Receivers get positions in their own Transform's space (the joystick compares
         // them with its knob's position).
         const Vec3 at = receiver->gameObject().transform().position();
@@ -83,6 +92,19 @@ void DesktopInput::MouseDown(Vec2 p) {
     }
 }
 
+void DesktopInput::HoverAt(Vec2 p, bool held) {
+    ui::PointerReceiver* now = nullptr;
+    if (held)
+        if (ui::Selectable* under = ui::SelectableAt(p, space_)) now = under->gameObject().GetComponent<ui::PointerReceiver>();
+    ui::PointerReceiver* before = hovered_.get();
+    if (now == before) return;
+    ui::PointerEventData data;
+    data.position = p;
+    hovered_ = now;
+    if (before) before->OnPointerExit(data);
+    if (now) now->OnPointerEnter(data);
+}
+
 void DesktopInput::SlideTo(Vec2 p) {
     auto* slider = dynamic_cast<ui::Slider*>(pressed_.get());
     if (!slider || pressedRect_.width <= 0) return;
@@ -91,6 +113,7 @@ void DesktopInput::SlideTo(Vec2 p) {
 }
 
 void DesktopInput::MouseMove(Vec2 p, Vec2 delta) {
+    if (mouseHeld_) HoverAt(p, true);
     if (auto* receiver = receiver_.get()) {
         std::string why;
         if (!ui::Drag(*receiver, delta, &why)) {
@@ -105,12 +128,18 @@ void DesktopInput::MouseMove(Vec2 p, Vec2 delta) {
 void DesktopInput::MouseUp(Vec2 p) {
     ui::Selectable* target = pressed_.get();
     pressed_ = nullptr;
+    mouseHeld_ = false;
+    HoverAt(p, false);
     if (auto* receiver = receiver_.get()) {
         receiver_ = nullptr;
+        const bool tap = !receiver->dragging() && SDL_GetTicks() - pressTicks_ < kTapMilliseconds;
         std::string why;
         (void)ui::PointerUp(*receiver, &why);
-        // A receiver that is also a button still clicks on a release over it.
-        if (auto* button = dynamic_cast<ui::Button*>(target); button && pressedRect_.Contains(p)) (void)ui::Tap(*button);
+        // A button beside the receiver clicks on a quick release over it, as a tap; a
+        // long press was a hold (the headless `hold` does not click either).
+        if (auto* button = target ? target->gameObject().GetComponent<ui::Button>() : nullptr;
+            button && tap && pressedRect_.Contains(p))
+            (void)ui::Tap(*button);
         return;
     }
     if (!target || !pressedRect_.Contains(p)) return;  // released elsewhere: no click

@@ -75,14 +75,18 @@ private:
     void Key(SDL_Keycode key, bool down, bool repeat);
     void UpdateMovement();
     void SlideTo(Vec2 canvasPoint);
+    void HoverAt(Vec2 canvasPoint, bool held);
 
     World& world_;
     ui::CanvasSpace space_;
     Ref<ui::Selectable> pressed_;
     Ref<ui::PointerReceiver> receiver_;
+    Ref<ui::PointerReceiver> hovered_;  // under the held pointer (enter / exit)
     ui::UiRect pressedRect_;
     Vec2 receiverOrigin_;  // canvas point minus the receiver's Transform position at the press
     bool moving_[4] = {};  // up, down, left, right held
+    uint32_t pressTicks_ = 0;
+    bool mouseHeld_ = false;  // the left button is down (with the cursor free)
     bool quit_ = false;
     bool screenshot_ = false;
 };

@@ -238,55 +238,46 @@ bool MeshPass::Init(std::string* error) {
     return true;
 }
 
-Camera* MeshPass::ActiveCamera(World& world) {
-    Camera* best = nullptr;
-    bool bestMain = false;
-    world.VisitObjects(false, [&best, &bestMain](GameObject& go) {
-        if (go.destroyRequested()) return true;
-        for (const auto& c : go.components()) {
-            auto* cam = dynamic_cast<Camera*>(c.get());
-            if (!cam || !cam->enabled() || cam->destroyRequested()) continue;
-            const bool main = go.CompareTag("MainCamera");
-            // The highest depth draws; among equals a MainCamera, then the first found.
-            if (!best || cam->depth > best->depth || (cam->depth == best->depth && main && !bestMain)) {
-                best = cam;
-                bestMain = main;
-            }
-        }
-        return true;
-    });
-    return best;
-}
-
 void MeshPass::Draw(World& world, int width, int height, TextureCache& textures, FrameStats& stats) {
     const RenderSettings& settings = world.Service<RenderSettings>();
     const Color clear = settings.fog ? settings.fogColor : Color{0.05f, 0.06f, 0.09f, 1.f};
     gl_.ClearColor(clear.r, clear.g, clear.b, 1.f);
     gl_.DepthMask(GL_TRUE);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Camera* camera = ActiveCamera(world);
+    // One walk finds the camera, the light and every mesh. The highest camera depth
+    // draws; among equals a "MainCamera", then the first found.
+    Camera* camera = nullptr;
+    bool cameraMain = false;
+    Light* light = nullptr;
+    instances_.clear();
+    VisitActive(world, [&](GameObject& go) {
+        for (const auto& c : go.components()) {
+            Component* comp = c.get();
+            if (!comp->enabled() || comp->destroyRequested()) continue;
+            if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
+                const Transform& t = go.transform();
+                Instance in;
+                in.shape = std::clamp(static_cast<int>(mr->shape), 0, 4);
+                in.texture = textures.Get(mr->texture);
+                in.key = (static_cast<uint64_t>(in.shape) << 32) | in.texture;
+                const Mat4 model = Mat4::TRS(t.position(), t.rotation(), LossyScale(t));
+                std::copy_n(model.m, 16, in.model);
+                in.color[0] = mr->color.r, in.color[1] = mr->color.g, in.color[2] = mr->color.b;
+                in.color[3] = mr->color.a;
+                instances_.push_back(in);
+            } else if (auto* cam = dynamic_cast<Camera*>(comp)) {
+                const bool main = go.CompareTag("MainCamera");
+                if (!camera || cam->depth > camera->depth || (cam->depth == camera->depth && main && !cameraMain)) {
+                    camera = cam;
+                    cameraMain = main;
+                }
+            } else if (auto* l = dynamic_cast<Light*>(comp); l && !light) {
+                light = l;
+            }
+        }
+    });
     stats.camera = camera != nullptr;
     if (!camera) return;
-
-    instances_.clear();
-    TextureCache* tex = &textures;
-    world.VisitObjects(false, [this, tex](GameObject& go) {
-        if (go.destroyRequested()) return true;
-        for (const auto& c : go.components()) {
-            auto* mr = dynamic_cast<MeshRenderer*>(c.get());
-            if (!mr || !mr->enabled() || mr->destroyRequested()) continue;
-            const Transform& t = go.transform();
-            Instance in;
-            in.shape = std::clamp(static_cast<int>(mr->shape), 0, 4);
-            in.texture = tex->Get(mr->texture);
-            in.key = (static_cast<uint64_t>(in.shape) << 32) | in.texture;
-            const Mat4 model = Mat4::TRS(t.position(), t.rotation(), LossyScale(t));
-            std::copy_n(model.m, 16, in.model);
-            in.color[0] = mr->color.r, in.color[1] = mr->color.g, in.color[2] = mr->color.b, in.color[3] = mr->color.a;
-            instances_.push_back(in);
-        }
-        return true;
-    });
     std::sort(instances_.begin(), instances_.end(), [](const Instance& a, const Instance& b) { return a.key < b.key; });
 
     const Transform& ct = camera->gameObject().transform();
@@ -298,7 +289,7 @@ void MeshPass::Draw(World& world, int width, int height, TextureCache& textures,
 
     Vec3 lightDir = Normalised({-0.3f, -1.f, 0.4f});
     Color lightColor{0.85f, 0.82f, 0.78f, 1.f};
-    if (auto* light = world.FindFirst<Light>(); light && light->enabled()) {
+    if (light) {
         lightDir = Normalised(light->gameObject().transform().forward());
         const float k = std::max(light->intensity, 0.f);
         lightColor = {light->color.r * k, light->color.g * k, light->color.b * k, 1.f};

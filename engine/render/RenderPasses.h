@@ -8,8 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/reflect/FieldTypes.h"
 #include "engine/render/GlApi.h"
 #include "engine/render/RenderMath.h"
@@ -18,9 +22,8 @@
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
-class World;
-class GameObject;
 class Camera;
+class Light;
 namespace ui {
 class Selectable;
 class Label;
@@ -32,6 +35,22 @@ namespace engine::render {
 struct FrameStats;
 
 namespace detail {
+
+// Calls `visit` for every active object not being destroyed, in lookup order (the
+// process scene, then the loaded scene, depth first), without copying any list. The
+// visitor must not create, destroy or re-parent objects.
+template <class F>
+void VisitActive(GameObject& object, F& visit) {
+    if (object.destroyRequested() || !object.activeInHierarchy()) return;
+    visit(object);
+    for (Transform* child : object.transform().children()) VisitActive(child->gameObject(), visit);
+}
+template <class F>
+void VisitActive(World& world, F&& visit) {
+    for (Scene* scene : {&world.processScene(), world.loadedScene()})
+        if (scene)
+            for (GameObject* root : scene->roots()) VisitActive(*root, visit);
+}
 
 // Compiles and links a program; 0 with the compiler's words in `error` on failure.
 GLuint BuildProgram(const gl::Api& gl, const char* vertex, const char* fragment, std::string* error);
@@ -117,7 +136,6 @@ private:
         float color[4];
     };
     void BuildMesh(int shape, const std::vector<float>& vertices, const std::vector<uint32_t>& indices);
-    static Camera* ActiveCamera(World& world);
 
     const gl::Api& gl_;
     GLuint program_ = 0;

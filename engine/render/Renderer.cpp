@@ -32,7 +32,6 @@ struct Renderer::Impl {
     RendererOptions options;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool videoInit = false;
     bool vsync = false;
     int width = 0, height = 0;
     std::string glVersion;
@@ -54,7 +53,9 @@ struct Renderer::Impl {
             SDL_GL_DeleteContext(context);
         }
         if (window) SDL_DestroyWindow(window);
-        if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The video subsystem and the GL library stay loaded for the rest of the
+        // process: unloading the driver leaves its own allocations behind unreachable,
+        // and the next renderer would load it all again.
     }
 };
 
@@ -71,8 +72,12 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
     // The offscreen driver needs no display server: Mesa draws into memory.
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     else SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
-    impl->videoInit = true;
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display: ") + SDL_GetError());
+        // Held for the process, so destroying the last window does not unload the GL
+        // library (see ~Impl).
+        if (SDL_GL_LoadLibrary(nullptr) != 0) return fail(std::string("no OpenGL library: ") + SDL_GetError());
+    }
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -96,6 +96,14 @@ const Color kTrack{0.16f, 0.17f, 0.2f, 0.9f};
 const Color kAccent{0.86f, 0.72f, 0.34f, 1.f};
 const Color kHandle{0.95f, 0.95f, 0.95f, 1.f};
 
+// Canvas::ShownFor without building lists: every Canvas from `object` up is enabled.
+bool CanvasChainShown(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        for (const auto& c : t->gameObject().components())
+            if (auto* canvas = dynamic_cast<const ui::Canvas*>(c.get()); canvas && !canvas->enabled()) return false;
+    return true;
+}
+
 Color Times(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
 
 // Looks of a selectable's own graphics: darker while pressed, faded while it takes no taps.
@@ -151,11 +159,9 @@ void UiPass::Draw(World& world, int width, int height, TextureCache& textures, T
     frame_ = world.time().frameCount;
 
     canvases_.clear();
-    world.VisitObjects(false, [this](GameObject& go) {
-        if (go.destroyRequested()) return true;
+    VisitActive(world, [this](GameObject& go) {
         auto* canvas = go.GetComponent<ui::Canvas>();
-        if (canvas && canvas->enabled() && ui::Canvas::ShownFor(go)) canvases_.push_back(&go);
-        return true;
+        if (canvas && canvas->enabled() && CanvasChainShown(go)) canvases_.push_back(&go);
     });
     // Stable by sorting order (lookup order among equals); few canvases, no allocation.
     for (size_t i = 1; i < canvases_.size(); ++i)

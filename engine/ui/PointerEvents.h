@@ -15,6 +15,9 @@
 //   Drag        → OnBeginDrag (first Drag of the gesture), then OnDrag
 //   PointerUp   → OnPointerUp, then OnPointerClick when there was no drag,
 //                 then OnEndDrag when there was one
+// OnPointerEnter / OnPointerExit come from a device layer (ui/Layout.h hit tests): a
+// held pointer arrives on or leaves the receiver's rectangle, pressing or lifting
+// included, whichever receiver holds the gesture (the drive buttons of the HUD).
 // Positions and deltas are screen units; `delta` is the movement of this call (zero
 // for down and up). Several receivers may hold gestures at once (one finger each).
 #include <string>
@@ -38,6 +41,8 @@ public:
     virtual void OnPointerDown(const PointerEventData&) {}
     virtual void OnPointerUp(const PointerEventData&) {}
     virtual void OnPointerClick(const PointerEventData&) {}
+    virtual void OnPointerEnter(const PointerEventData&) {}
+    virtual void OnPointerExit(const PointerEventData&) {}
     virtual void OnBeginDrag(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}
     virtual void OnEndDrag(const PointerEventData&) {}
