@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"
+#include "engine/reflect/FieldTypes.h"
 
 namespace game {
 
@@ -10,6 +11,8 @@ class HiddingPlaceBehaviour : public engine::Component {
     NIVALOR_COMPONENT(HiddingPlaceBehaviour, engine::Component)
 public:
     bool isHiddenHere = false;
+    engine::TransformRef camPosition;               // the view from inside
+    engine::TransformRef enemiePositionToDiscover;  // where the player steps out
     void OnHide() { isHiddenHere = true; }
     void OnExitHide() { isHiddenHere = false; }
     static void Describe(engine::TypeDescriber<HiddingPlaceBehaviour>& f);

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"
 #include "engine/reflect/Enum.h"
+#include "engine/reflect/FieldTypes.h"
 
 namespace game {
 
@@ -16,6 +17,14 @@ class RodBehaviour : public engine::Component {
 public:
     static inline engine::Ref<RodBehaviour> instance;
     RodState state = RodState::PATROL;
+    // What the player reads of the antagonist (its sight and the catch record).
+    bool canSeePlayer = false;
+    bool ghost = false;
+    bool sawPlayerHiding = false;
+    bool trappedPlayerOnBarrio = false;
+    engine::TransformRef eyes;
+    bool PlayerInFOV() const { return false; }
+    void OnSawPlayerHidding() { sawPlayerHiding = true; }
     void Awake() override { instance = this; }
     void OnDestroy() override {
         if (instance == this) instance = nullptr;

@@ -142,7 +142,7 @@ void GamePlayController::OnInitializeGameplay() {
 
     UpdateFog(false, kFogStart, kFogEnd);
 
-    std::vector<engine::Ref<engine::GameObject>> itemHolders;
+    std::vector<engine::Ref<ItemHolderBehaviour>> itemHolders;
     if (auto* holders = ItemHolderSceneController::instance.get()) {
         holders->Initialize();
         itemHolders = holders->itemHolders;
@@ -204,7 +204,7 @@ void GamePlayController::OnStartGame() {
                 if (p.name == PuzleName::COLOCAR_MAPA) p.completed = true;
         }
         if (auto* items = InteractableItemsManager::instance.get())
-            if (auto* map = items->GetPuzleItem(PuzleItemName::MAP)) map->isUsed = true;
+            if (auto* map = items->GetPuzleItemData(PuzleItemName::MAP)) map->isUsed = true;
         OnCompletePuzlesOnStart();
     }
 
@@ -644,7 +644,7 @@ void GamePlayController::OnGameOver() {
 void GamePlayController::OnClickInteract() {
     auto* ray = PlayerInteraction::instance.get();
     if (!ray || !ray->hasInteraction) return;
-    if (auto* target = ray->currentInteraction.get()) target->Interact();
+    if (auto* target = ray->currentInteractionItem.get()) target->Interact();
 }
 
 engine::Task<void> GamePlayController::OnClickCompleteInteract() {
@@ -655,13 +655,13 @@ engine::Task<void> GamePlayController::OnClickCompleteInteract() {
     if (!rewarded) co_return;
     // The player may have looked elsewhere while the advert ran: take the target now.
     auto* ray = PlayerInteraction::instance.get();
-    if (auto* target = ray ? ray->currentInteraction.get() : nullptr) target->CompleteInteract();
+    if (auto* target = ray ? ray->currentInteractionItem.get() : nullptr) target->CompleteInteract();
 }
 
 void GamePlayController::OnClickRideMotorbike() {
     auto* ray = PlayerInteraction::instance.get();
     if (!ray || !ray->hasInteraction) return;
-    if (auto* target = ray->currentInteraction.get())
+    if (auto* target = ray->currentInteractionItem.get())
         if (auto* motorbike = target->GetComponent<MotorbikeController>()) motorbike->RideMotorbike();
 }
 

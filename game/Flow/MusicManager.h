@@ -18,6 +18,9 @@ public:
     void OnGamePlaySceneLoaded() {}
     void OnGamePlaySceneClosed() {}
     void OnStartGameplayMusic() {}
+    void OnStartChaseMusic() {}
+    void OnFinishChaseMusic() {}
+    void OnStopChaseMusic() {}
 };
 
 }  // namespace game

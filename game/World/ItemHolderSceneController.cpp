@@ -1,9 +1,17 @@
 #include "World/ItemHolderSceneController.h"
 
+#include "engine/core/World.h"
+
 namespace game {
 
-void ItemHolderSceneController::Describe(engine::TypeDescriber<ItemHolderSceneController>& f) {
-    f.field("itemHolders", &ItemHolderSceneController::itemHolders);
+void ItemHolderSceneController::Describe(engine::TypeDescriber<ItemHolderSceneController>& f) { (void)f; }
+
+void ItemHolderSceneController::Initialize() {
+    itemHolders.clear();
+    for (auto* holder : engine::World::Current().FindAll<ItemHolderBehaviour>()) {
+        holder->Initialize();
+        itemHolders.emplace_back(holder);
+    }
 }
 
 }  // namespace game
