@@ -7,7 +7,7 @@
 #include <string>
 
 #include "World/PuzleItemName.h"
-#include "engine/anim/Curve.h"
+#include "engine/tween/AnimationCurve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -77,7 +77,7 @@ public:
     float height_eyes_standup = 1.1f, height_eyes_crawl = 0.5f;
     float height_feet_standup = -0.6f, height_feet_crawl = -0.15f;
     float distanceBetweenEyesAndFeet = 0.f;
-    engine::Curve velocityByJoystickVertical, velocityByJoystickHorizontal, forceByDistance;
+    engine::AnimationCurve velocityByJoystickVertical, velocityByJoystickHorizontal, forceByDistance;
     float joystickMaxForce = 100.f;
     float lastPersecutionTime = 0.f;
     PuzleItemName travellingWithItemName = PuzleItemName::NONE;

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/reflect/Describe.h"
 #include "World/PuzleItemName.h"
+#include "World/PuzleName.h"
 
 namespace game {
 
@@ -19,6 +20,9 @@ public:
     void OnDropItem(PuzleItemName) {}
     void OnDisableRadar() { usingRadarItem = PuzleItemName::NONE; }
     PuzleItemName usingRadarItem = PuzleItemName::NONE;  // the item the radar follows
+    void OnCompletePuzle(PuzleName) {}
+    void OnEnterPuzleZone(PuzleName) {}
+    void OnLeavePuzleZone(PuzleName) {}
 };
 
 }  // namespace game

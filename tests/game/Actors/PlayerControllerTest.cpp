@@ -12,7 +12,7 @@
 #include "Flow/GameManager.h"
 #include "World/InteractableItemsManager.h"
 #include "World/PuzleItemBehaviour.h"
-#include "engine/anim/Curve.h"
+#include "engine/tween/AnimationCurve.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -24,15 +24,6 @@ using game::PuzleItemBehaviour;
 using game::PuzleItemName;
 
 namespace {
-
-TEST(Curve, InterpolatesBetweenKeysAndClampsOutsideThem) {
-    const engine::Curve c({{-1.f, -2.f}, {0.f, 0.f}, {1.f, 1.f}});
-    const std::vector<std::pair<float, float>> cases = {{-5.f, -2.f}, {-1.f, -2.f}, {-0.5f, -1.f}, {0.f, 0.f},
-                                                        {0.25f, 0.25f}, {1.f, 1.f}, {1.6f, 1.f}, {40.f, 1.f}};
-    for (auto [t, v] : cases) EXPECT_FLOAT_EQ(c.Evaluate(t), v) << t;
-    EXPECT_FLOAT_EQ(engine::Curve().Evaluate(3.f), 0.f);
-    EXPECT_FLOAT_EQ(engine::Curve({{1.f, 5.f}, {0.f, 1.f}}).Evaluate(0.5f), 3.f);  // keys sorted
-}
 
 class Player : public ::testing::Test {
 protected:
@@ -53,9 +44,9 @@ protected:
         player->eyes = &eyes->transform();
         player->feetPosition = &feet->transform();
         player->carryingItemPosition = &hand->transform();
-        player->velocityByJoystickHorizontal = engine::Curve::Linear(-1.f, -1.f, 1.f, 1.f);
-        player->velocityByJoystickVertical = engine::Curve::Linear(-1.f, -1.f, 1.f, 1.f);
-        player->forceByDistance = engine::Curve::Linear(0.f, 2.f, 10.f, 12.f);
+        player->velocityByJoystickHorizontal = engine::AnimationCurve::Linear(-1.f, -1.f, 1.f, 1.f);
+        player->velocityByJoystickVertical = engine::AnimationCurve::Linear(-1.f, -1.f, 1.f, 1.f);
+        player->forceByDistance = engine::AnimationCurve::Linear(0.f, 2.f, 10.f, 12.f);
         player->canMove = true;
     }
     std::vector<nlohmann::ordered_json> Lines(std::string_view ev) {
@@ -116,7 +107,8 @@ TEST_F(Player, PostureTableSetsEyesAndFeet) {
 
 TEST_F(Player, StepsSoundAndNoiseBySurfaceAndPosture) {
     std::vector<std::pair<float, std::string>> heard;
-    game::Noise::SetListener([&](engine::Vec3, float r, const std::string& tag) { heard.push_back({r, tag}); });
+    auto& ear = world.CreateGameObject("Ear").AddComponent<engine::Component>();
+    game::Noise::SetListener(ear, [&](engine::Vec3, float r, const std::string& tag) { heard.push_back({r, tag}); });
     struct Case {
         const char* tag;
         bool standing;
@@ -131,7 +123,7 @@ TEST_F(Player, StepsSoundAndNoiseBySurfaceAndPosture) {
         const size_t sounds = Lines("sound").size();
         player->UpdateStandUp(c.standing);
         player->lastSurfaceTag = c.tag;
-        player->PlayStepSoundBySurface(0.8f);
+        player->PlayStepSoundBySurface(0.8f);  // a crouched step halves it
         world.Step();
         const auto lines = Lines("sound");
         if (*c.group == 0) {
@@ -145,7 +137,7 @@ TEST_F(Player, StepsSoundAndNoiseBySurfaceAndPosture) {
             EXPECT_EQ(heard[0].second, c.tag);
         }
     }
-    game::Noise::SetListener({});
+    game::Noise::ClearListener(ear);
 }
 
 TEST_F(Player, MotorbikeDirectionStaysInsideItsSquare) {

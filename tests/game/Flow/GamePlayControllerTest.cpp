@@ -9,6 +9,7 @@
 #include "Actors/PlayerInteraction.h"
 #include "Flow/GameManager.h"
 #include "Flow/GamePlayController.h"
+#include "Flow/GameplayReport.h"
 #include "Flow/GameplayPauseController.h"
 #include "Flow/TransitionManager.h"
 #include "World/InteractableItem.h"
@@ -302,21 +303,21 @@ TEST_F(Level, ReadingTheMapWhileFollowedKeepsThePuzzleOpen) {
     auto& puzles = *game::PuzlesManager::instance;
     player.knowFollowedByEnemie = true;
     player.canMove = true;
-    level().OnMakePuzleAction(PuzleName::LEER_MAPA, true);
+    game::GameplayReport::OnMakePuzleAction(PuzleName::LEER_MAPA, true);
     EXPECT_FALSE(puzles.IsCompleted(PuzleName::LEER_MAPA));
     EXPECT_EQ(run.Lines("message").back()["term"], "message_rodnear");
     EXPECT_EQ(run.Lines("message").back()["seconds"], 8);
     EXPECT_TRUE(player.canMove);
 
     player.knowFollowedByEnemie = false;
-    level().OnMakePuzleAction(PuzleName::LEER_MAPA, true);
+    game::GameplayReport::OnMakePuzleAction(PuzleName::LEER_MAPA, true);
     EXPECT_TRUE(puzles.IsCompleted(PuzleName::LEER_MAPA));
     EXPECT_FALSE(player.canMove);  // the map window is open
 }
 
 TEST_F(Level, ReplayedPuzzleNeverConsumesTheCarriedItem) {
     auto& player = MakePlayer();
-    GoTo(5);
+    GoTo(7);  // the tree house is at the camping site
     auto& catalogue = *game::InteractableItemsManager::instance;
     if (!catalogue.GetPuzleItemData(game::PuzleItemName::LLAVE_ARBOL)) {
         game::PuzleItemData record;
@@ -330,10 +331,10 @@ TEST_F(Level, ReplayedPuzzleNeverConsumesTheCarriedItem) {
     item.itemName = game::PuzleItemName::LLAVE_ARBOL;
     player.currentItem = &item;
     player.carryingItem = true;
-    level().OnUsePuzleItem(PuzleName::ACCEDER_CASA_ARBOL, false);
+    game::GameplayReport::OnUsePuzleItem(PuzleName::ACCEDER_CASA_ARBOL, false);
     EXPECT_TRUE(player.carryingItem);
     EXPECT_FALSE(record.isUsed);
-    level().OnUsePuzleItem(PuzleName::ACCEDER_CASA_ARBOL, true);
+    game::GameplayReport::OnUsePuzleItem(PuzleName::ACCEDER_CASA_ARBOL, true);
     EXPECT_FALSE(player.carryingItem);
     EXPECT_TRUE(record.isUsed);
     EXPECT_TRUE(game::PuzlesManager::instance->IsCompleted(PuzleName::ACCEDER_CASA_ARBOL));
