@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -187,10 +188,7 @@ void World::EndBuild() {
         for (size_t i = 0; i < go->components_.size(); ++i) {
             Component& c = *go->components_[i];
             if (c.destroyRequested_) continue;
-            if (!c.awoken_) {
-                c.awoken_ = true;
-                c.Awake();
-            }
+            if (!c.awoken_) Wake(c);
             if (!go->activeInHierarchy_) break;  // deactivated itself inside Awake: no OnEnable
             if (c.enabled_ && !c.activeAndEnabled_ && !c.destroyRequested_) {
                 c.activeAndEnabled_ = true;
@@ -205,13 +203,23 @@ void World::OnComponentAdded(Component& c) {
     Register(c);
     GameObject& go = *c.gameObject_;
     if (!go.built_ || !go.activeInHierarchy_) return;
-    c.awoken_ = true;
-    c.Awake();
+    Wake(c);
     if (go.activeInHierarchy_ && c.enabled_ && !c.destroyRequested_) {
         c.activeAndEnabled_ = true;
         c.OnEnable();
         QueueStart(c);
     }
+}
+
+void World::Wake(Component& c) {
+    c.awoken_ = true;
+    // Static instances declared in Describe are claimed first, so Awake already sees
+    // itself as the instance; a copy its policy refuses is being destroyed and gets no
+    // Awake (it still gets OnDestroy, as a woken component does).
+    if (const TypeInfo* type = TypeRegistry::Instance().Find(c.typeName()))
+        for (const InstanceSlot& slot : type->instanceSlots())
+            if (!slot.claim(c)) return;
+    c.Awake();
 }
 
 void World::QueueStart(Component& c) {
@@ -226,10 +234,7 @@ void World::SetComponentEnabled(Component& c, bool enabled) {
     GameObject& go = *c.gameObject_;
     if (!go.built_ || !go.activeInHierarchy_ || c.destroyRequested_) return;
     if (enabled) {
-        if (!c.awoken_) {
-            c.awoken_ = true;
-            c.Awake();
-        }
+        if (!c.awoken_) Wake(c);
         c.activeAndEnabled_ = true;
         c.OnEnable();
         QueueStart(c);
@@ -292,8 +297,7 @@ void World::WakeSubtree(GameObject& go) {
         Component& c = *go.components_[i];
         if (c.destroyRequested_) continue;
         if (!c.awoken_) {
-            c.awoken_ = true;
-            c.Awake();
+            Wake(c);
             if (!go.activeInHierarchy_) return;
         }
         if (c.enabled_ && !c.activeAndEnabled_) {
@@ -343,6 +347,8 @@ void World::FinishDestroy(Component& c, bool detach) {
     }
     if (c.awoken_) {
         c.awoken_ = false;
+        if (const TypeInfo* type = TypeRegistry::Instance().Find(c.typeName()))
+            for (const InstanceSlot& slot : type->instanceSlots()) slot.release(c);
         c.OnDestroy();
     }
     routines_->StopAll(c);  // OnDestroy may have started something

@@ -176,6 +176,8 @@ private:
     void WakeSubtree(GameObject& object);
     void ActivateChanged(GameObject& object, bool nowActive);
     void QueueStart(Component& c);
+    // Marks `c` woken, claims its declared static instances, then runs its Awake.
+    void Wake(Component& c);
     void RefreshActiveAndEnabled(Component& c);
     void MarkDestroyed(GameObject& object);
     void FinishDestroy(GameObject& object);

@@ -5,7 +5,9 @@
 //         NIVALOR_COMPONENT(DoorBehaviour, engine::Component)
 //     public:
 //         float noiseRadius = 4.f;
+//         static inline engine::Ref<DoorBehaviour> instance;
 //         static void Describe(engine::TypeDescriber<DoorBehaviour>& f) {
+//             f.instance(&DoorBehaviour::instance, engine::InstancePolicy::LatestWins);
 //             f.field("noiseRadius", &DoorBehaviour::noiseRadius);
 //             f.method("Open", &DoorBehaviour::Open);
 //         }
@@ -21,6 +23,7 @@
 // Every type with NIVALOR_COMPONENT must be registered with NIVALOR_REGISTER_COMPONENT
 // in one .cpp file (abstract bases too): the macro pair defines typeName(), so a
 // forgotten registration is a link error rather than a type the loader cannot find.
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +33,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Enum.h"
@@ -161,6 +165,10 @@ const ValueType& ValueTypeOf() {
             v.kind = FieldKind::Record;
             v.record = &RecordInfoOf<T>;
             v.name = ReadableTypeName(typeid(T));
+            if constexpr (requires(const T& r) {
+                              { T::Check(r) } -> std::convertible_to<std::string>;
+                          })
+                v.check = [](const void* p) -> std::string { return T::Check(*static_cast<const T*>(p)); };
         } else {
             static_assert(sizeof(T) == 0, "unsupported field type (see engine/reflect/Describe.h)");
         }
@@ -227,6 +235,24 @@ public:
             std::string(name), std::type_index(typeid(I)), mode,
             [member](Component& c, void* instance) { static_cast<T&>(c).*member = static_cast<I*>(instance); },
             [member](const Component& c) { return static_cast<const T&>(c).*member != nullptr; }});
+    }
+
+    // The type's static single instance (`static inline engine::Ref<T> instance`) and
+    // what a newer copy does; see engine/core/Instance.h. Derived types inherit it.
+    template <class C>
+        requires std::is_base_of_v<C, T>
+    void instance(Ref<C>* slot, InstancePolicy policy) {
+        info_.AddInstanceSlot(InstanceSlot{
+            policy,
+            [slot, policy](Component& c) { return RegisterInstance<C>(*slot, static_cast<T&>(c), policy); },
+            [slot](Component& c) { ClearInstance<C>(*slot, static_cast<T&>(c)); }, std::string(ownName())});
+    }
+
+    // A check of the values scene data gave (`fn(const T&)` returns CheckResult: an
+    // empty field when sound). Loading and --check-scenes fail on a fault with the field.
+    template <class F>
+    void check(F fn) {
+        info_.AddCheck([fn](const Component& c) -> CheckResult { return fn(static_cast<const T&>(c)); });
     }
 
     // A method callable by name: void(), void(int), void(float), void(std::string), void(bool).

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "engine/core/Component.h"
+#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/reflect/Enum.h"
@@ -99,6 +100,11 @@ void DescribeTypes(std::ostream& out) {
     const TypeRegistry& reg = TypeRegistry::Instance();
     for (const TypeInfo* t : reg.All()) {
         out << t->name() << " : " << t->baseName() << (t->creatable() ? "" : " (abstract)") << "\n";
+        for (const InstanceSlot& s : t->instanceSlots()) {
+            out << "  instance: " << EnumName(s.policy);
+            if (s.declaredIn != t->name()) out << "  (from " << s.declaredIn << ")";
+            out << "\n";
+        }
         for (const FieldInfo& f : t->fields()) {
             out << "  " << f.name << ": " << KindText(*f.type);
             if (f.declaredIn != t->name()) out << "  (from " << f.declaredIn << ")";

@@ -23,8 +23,8 @@ nlohmann::json DumpFields(const Component& component);
 // before the fault keep their new values.
 [[nodiscard]] bool LoadFields(Component& component, const nlohmann::json& fields);
 
-// `nivalor --describe-types`: every registered type with its base, fields (name and
-// kind), injected fields and methods callable by name, sorted by type name, followed
+// `nivalor --describe-types`: every registered type with its base, its static instance
+// and policy, fields (name and kind), injected fields and methods callable by name, sorted by type name, followed
 // by any registration problems (a duplicate name or field).
 void DescribeTypes(std::ostream& out);
 

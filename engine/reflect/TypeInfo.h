@@ -19,6 +19,10 @@
 #include "engine/reflect/Inject.h"
 
 namespace engine {
+enum class InstancePolicy;
+}
+
+namespace engine {
 
 class Component;
 class Object;
@@ -50,6 +54,9 @@ struct ValueType {
 
     // Record: its field list, built on first use (so a record may contain a list of itself).
     const RecordInfo& (*record)() = nullptr;
+    // Record: its own check of a read value ("" when sound), from `static std::string
+    // Check(const R&)`; null for records without one.
+    std::string (*check)(const void* value) = nullptr;
 
     // References. refGet returns the referenced GameObject (object and transform
     // references) or Component (component references), or null. refSet stores `target`
@@ -77,6 +84,14 @@ struct RecordInfo {
     const FieldInfo* FindField(std::string_view name) const;
 };
 
+// The verdict of a component check: empty `field` when the values are sound, else the
+// field at fault and what is wrong with it.
+struct CheckResult {
+    std::string field;
+    std::string message;
+};
+using ComponentCheck = std::function<CheckResult(const Component&)>;
+
 // The argument of a method called by name.
 using MethodArg = std::variant<int, float, std::string, bool>;
 enum class MethodArgKind { None, Int, Float, String, Bool };
@@ -87,6 +102,16 @@ struct MethodInfo {
     MethodArgKind arg = MethodArgKind::None;
     // Calls the method with `arg` already converted to the method's argument kind.
     std::function<void(Component&, const MethodArg& arg)> call;
+    std::string declaredIn;
+};
+
+// A static single-instance slot declared in Describe, with its policy.
+struct InstanceSlot {
+    InstancePolicy policy;
+    // Before Awake: false when this copy is refused (its object is being destroyed).
+    std::function<bool(Component&)> claim;
+    // Before OnDestroy: empties the slot if it holds this component.
+    std::function<void(Component&)> release;
     std::string declaredIn;
 };
 
@@ -108,6 +133,13 @@ public:
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const std::vector<MethodInfo>& methods() const { return methods_; }
     const std::vector<InjectField>& injectFields() const { return injectFields_; }
+    const std::vector<InstanceSlot>& instanceSlots() const { return instanceSlots_; }
+    // Checks of loaded values (base classes' first), run by scene loading and checking
+    // on the values a file gives, before any game code runs.
+    const std::vector<ComponentCheck>& checks() const { return checks_; }
+    // True when loading must read values into a scratch instance to check them (the type
+    // or one of its field types has a check).
+    bool hasValueChecks() const;
 
     const FieldInfo* FindField(std::string_view name) const;
     // The most derived method of that name.
@@ -120,6 +152,8 @@ public:
     void AddField(FieldInfo f);
     void AddMethod(MethodInfo m) { methods_.push_back(std::move(m)); }
     void AddInjectField(InjectField f) { injectFields_.push_back(std::move(f)); }
+    void AddInstanceSlot(InstanceSlot s) { instanceSlots_.push_back(std::move(s)); }
+    void AddCheck(ComponentCheck c) { checks_.push_back(std::move(c)); }
 
 private:
     std::string name_;
@@ -129,6 +163,8 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
     std::vector<InjectField> injectFields_;
+    std::vector<InstanceSlot> instanceSlots_;
+    std::vector<ComponentCheck> checks_;
 };
 
 // Process-wide: component types are facts of the program, not of a run.

@@ -5,21 +5,18 @@
 #include "Actors/PlayerController.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 
 namespace game {
 
 void CameraMoveAnimation::Describe(engine::TypeDescriber<CameraMoveAnimation>& f) {
+    f.instance(&CameraMoveAnimation::instance, engine::InstancePolicy::LatestWins);
     f.method("PlayStepSound", &CameraMoveAnimation::PlayStepSound);
     f.method("SetHiddenTrigger", &CameraMoveAnimation::SetHiddenTrigger);
 }
 
 void CameraMoveAnimation::Awake() {
     anim = GetComponent<engine::Animator>();
-    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
 }
-
-void CameraMoveAnimation::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 void CameraMoveAnimation::SetSpeedForAnimator(float s) {
     lastSpeed = std::fabs(s);

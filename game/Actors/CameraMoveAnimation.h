@@ -22,7 +22,6 @@ public:
     bool animating = true;
 
     void Awake() override;
-    void OnDestroy() override;
     // Forward input curve value of this frame (animator float "Speed").
     void SetSpeedForAnimator(float s);
     // Bob on or off (animator bool "animation").

@@ -20,11 +20,14 @@
 #include "World/PuzleItemBehaviour.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace game {
 
@@ -45,6 +48,7 @@ SimpleSmoothMouseLook* Look() { return SimpleSmoothMouseLook::instance.get(); }
 }  // namespace
 
 void PlayerController::Describe(engine::TypeDescriber<PlayerController>& f) {
+    f.instance(&PlayerController::instance, engine::InstancePolicy::NewerDestroysOlder);
     f.field("mainCam", &PlayerController::mainCam);
     f.field("childCam", &PlayerController::childCam);
     f.field("ragdoll", &PlayerController::ragdoll);
@@ -64,12 +68,9 @@ void PlayerController::Describe(engine::TypeDescriber<PlayerController>& f) {
 }
 
 void PlayerController::Awake() {
-    if (!engine::RegisterInstance(instance, *this, engine::InstancePolicy::NewerDestroysOlder)) return;
     engine::DontDestroyOnLoad(gameObject());
     if (auto* e = eyes.get()) distanceBetweenEyesAndFeet = e->localPosition.y - transform().position().y;
 }
-
-void PlayerController::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 // ---- Scene cycle ----------------------------------------------------------------------
 
@@ -361,19 +362,56 @@ void PlayerController::QuitMotorbikeDirection(float x, float y) {
 
 // ---- The capsule -----------------------------------------------------------------------
 
-void PlayerController::SetColliderEnabled(bool enabled) { colliderEnabled = enabled; }
+void PlayerController::SetColliderEnabled(bool enabled) {
+    colliderEnabled = enabled;
+    if (auto* capsule = GetComponent<engine::CharacterController>()) capsule->SetEnabled(enabled);
+}
 
-void PlayerController::SetCapsuleShape(float height, float stepOffset) { (void)height, (void)stepOffset; }
+void PlayerController::SetCapsuleShape(float height, float stepOffset) {
+    if (auto* capsule = GetComponent<engine::CharacterController>()) {
+        capsule->height = height;
+        capsule->stepOffset = stepOffset;
+    }
+}
 
-void PlayerController::MoveCapsule(engine::Vec3 motion) { transform().setPosition(transform().position() + motion); }
+void PlayerController::MoveCapsule(engine::Vec3 motion) {
+    auto* capsule = GetComponent<engine::CharacterController>();
+    if (!capsule) {
+        transform().setPosition(transform().position() + motion);  // a player without a body
+        return;
+    }
+    (void)capsule->Move(motion);
+}
 
-bool PlayerController::CanStandup() const { return true; }
+bool PlayerController::CanStandup() const {
+    engine::RayQuery up;
+    up.origin = transform().position();
+    up.direction = {0.f, 1.f, 0.f};
+    up.maxDistance = kCeilingTestLength;
+    up.layerMask = techo;
+    up.triggers = engine::TriggerMode::Ignore;
+    return !engine::Physics::Raycast(up).has_value();
+}
 
-void PlayerController::IgnoreCapsule(PuzleItemBehaviour& item, bool ignore) { (void)item, (void)ignore; }
+void PlayerController::IgnoreCapsule(PuzleItemBehaviour& item, bool ignore) {
+    auto* capsule = GetComponent<engine::CharacterController>();
+    auto* collider = item.GetComponent<engine::Collider>();
+    if (capsule && collider) engine::Physics::IgnoreCollision(*collider, *capsule, ignore);
+}
 
-void PlayerController::OnCapsuleHit(engine::GameObject& other, const std::string& otherTag, engine::Vec3 point) {
-    (void)other, (void)point;
-    lastSurfaceTag = otherTag;
+void PlayerController::OnControllerColliderHit(const engine::ControllerColliderHit& hit) {
+    const std::string& tag = hit.tag();
+    lastSurfaceTag = tag;
+    auto* body = hit.rigidbody;
+    if (!body || body->isKinematic) return;
+    const float feetY = feetPosition ? feetPosition->position().y : transform().position().y;
+    if (hit.point.y <= feetY) return;
+    float factor = 0.f;
+    if (tag == "Pushable") factor = pushItemsFactor;
+    else if (tag == "Rod") factor = pushRodFactor;
+    else return;
+    const engine::Vec3 push = Normalized(transform().forward()) * factor;
+    body->AddForceAtPosition(push, hit.point, engine::ForceMode::VelocityChange);
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "engine/reflect/Describe.h"
 #include "engine/reflect/FieldTypes.h"
 #include "engine/reflect/Enum.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -53,7 +54,7 @@ public:
     engine::Ref<engine::GameObject> mainCam;   // follows the eyes; the interaction ray's origin
     engine::Ref<engine::GameObject> childCam;  // the camera whose far clip plane the level sets
     engine::Ref<PlayerRagDoll> ragdoll;
-    int techo = 0;  // layer mask of ceilings for the stand-up test
+    engine::LayerMask techo = engine::LayerMask::Nothing();  // ceilings for the stand-up test
     engine::TransformRef eyes, feetPosition, carryingItemPosition;
     engine::Ref<engine::GameObject> playerGraphics;
     engine::Ref<HiddingPlaceBehaviour> currentHiddingPlace;
@@ -90,7 +91,6 @@ public:
     static void Describe(engine::TypeDescriber<PlayerController>& f);
     void Awake() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
     // ---- Scene cycle
     void InitializeOnStartGame();
@@ -109,7 +109,7 @@ public:
     void SetColliderEnabled(bool enabled);
 
     // ---- Contacts of the moving capsule (from the character controller)
-    void OnCapsuleHit(engine::GameObject& other, const std::string& otherTag, engine::Vec3 point);
+    void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
 
     // ---- Steps, chase, hiding, motorbike
     void PlayStepSoundBySurface(float speed);

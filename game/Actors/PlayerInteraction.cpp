@@ -12,12 +12,13 @@
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/data/DataFolder.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/trace/Trace.h"
 #include "engine/ui/Button.h"
 #include "v-liveops-modules/Code/Monetization/Ads/Manager/IAdsManager.h"
@@ -48,6 +49,7 @@ HoldToActTarget* RingTarget(InteractableItem* item) {
 }  // namespace
 
 void PlayerInteraction::Describe(engine::TypeDescriber<PlayerInteraction>& f) {
+    f.instance(&PlayerInteraction::instance, engine::InstancePolicy::LatestWins);
     f.field("canInteract", &PlayerInteraction::canInteract);
     f.field("interactionDistance", &PlayerInteraction::interactionDistance);
     f.field("interactionCheckDistance", &PlayerInteraction::interactionCheckDistance);
@@ -58,7 +60,6 @@ void PlayerInteraction::Describe(engine::TypeDescriber<PlayerInteraction>& f) {
 }
 
 void PlayerInteraction::Awake() {
-    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
     if (auto* hud = Hud()) {
         engine::Ref<PlayerInteraction> self = this;
         hud->links.onActionLoaded = [self] {
@@ -66,8 +67,6 @@ void PlayerInteraction::Awake() {
         };
     }
 }
-
-void PlayerInteraction::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 void PlayerInteraction::Start() {
     if (auto* p = PlayerController::instance.get())
@@ -172,7 +171,7 @@ void PlayerInteraction::OnActionLoaded() {
 
 void PlayerInteraction::DebugInteraction() {
     auto* origin = interactionOrigin.get();
-    const auto hit = origin ? RayFirst(origin->position(), origin->forward(), interactionDistance, -1) : std::nullopt;
+    const auto hit = origin ? RayFirst(origin->position(), origin->forward(), interactionDistance, engine::LayerMask::Everything()) : std::nullopt;
     auto* object = hit ? hit->object.get() : nullptr;
     testInteractionLog = object ? std::string(object->name()) : std::string();
 }
@@ -245,9 +244,16 @@ std::optional<std::filesystem::path> PlayerInteraction::Capture() {
 }
 
 std::optional<InteractionHit> PlayerInteraction::RayFirst(engine::Vec3 from, engine::Vec3 direction, float length,
-                                                        int mask) {
-    (void)from, (void)direction, (void)length, (void)mask;
-    return std::nullopt;
+                                                        const engine::LayerMask& mask) {
+    const float m = direction.magnitude();
+    engine::RayQuery query;
+    query.origin = from;
+    query.direction = m < 1e-5f ? engine::Vec3{} : direction * (1.f / m);
+    query.maxDistance = length;
+    query.layerMask = mask;
+    const auto hit = engine::Physics::Raycast(query);
+    if (!hit) return std::nullopt;
+    return InteractionHit{&hit->gameObject(), hit->point, hit->normal, hit->distance};
 }
 
 }  // namespace game

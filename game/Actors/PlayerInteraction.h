@@ -14,6 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"
 #include "engine/reflect/FieldTypes.h"
+#include "engine/physics/LayerMask.h"
 
 namespace liveops {
 class IAdsManager;
@@ -39,8 +40,8 @@ public:
     bool canInteract = true;
     float interactionDistance = 1.5f;
     float interactionCheckDistance = 10.f;
-    int interactionLayers = -1;
-    int interactionLayersWithFishingRod = -1;
+    engine::LayerMask interactionLayers;
+    engine::LayerMask interactionLayersWithFishingRod;
     engine::TransformRef interactionOrigin;
     bool debugInteraction = false;
     std::string testInteractionLog;
@@ -55,7 +56,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     void OnStartGameplay() { instance = this; }
     void UpdateCursorByInputMode();
@@ -77,7 +77,8 @@ private:
     bool steerHeld_[4] = {};
     // The first hit along `direction` (normalised here; a ray shorter than 1e-5 is zero)
     // within `length` on `mask`, trigger volumes by the physics default.
-    static std::optional<InteractionHit> RayFirst(engine::Vec3 from, engine::Vec3 direction, float length, int mask);
+    static std::optional<InteractionHit> RayFirst(engine::Vec3 from, engine::Vec3 direction, float length,
+                                                  const engine::LayerMask& mask);
     std::string lastTraced_;
     void TraceTarget(InteractableItem* target);
 };

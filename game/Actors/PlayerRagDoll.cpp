@@ -1,5 +1,5 @@
 #include "Actors/PlayerRagDoll.h"
-#include "Flow/GamePlayController.h"
+#include "Flow/GameplayReport.h"
 
 namespace game {
 
@@ -10,9 +10,7 @@ void PlayerRagDoll::Describe(engine::TypeDescriber<PlayerRagDoll>& f) {
 void PlayerRagDoll::OnDie(DeathType /*type*/) {
     // The level controller is looked up when the body has settled: a scene that
     // unloaded meanwhile has no controller to report to.
-    Invoke("AfterDie", kSettleSeconds, [] {
-        if (auto* level = GamePlayController::instance.get()) level->OnPlayerFinallyDie();
-    });
+    Invoke("AfterDie", kSettleSeconds, [] { GameplayReport::OnPlayerFinallyDie(); });
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 namespace game {
 
 void PlayerSceneController::Describe(engine::TypeDescriber<PlayerSceneController>& f) {
+    f.instance(&PlayerSceneController::instance, engine::InstancePolicy::LatestWins);
     f.field("startPosition", &PlayerSceneController::startPosition);
     f.method("UpdateController", &PlayerSceneController::UpdateController);
 }

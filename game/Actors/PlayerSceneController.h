@@ -20,10 +20,6 @@ public:
     engine::TransformRef startPosition;
     engine::Ref<PlayerController> controller;
 
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
     void StartPlayerInNewScene();
     void UpdateController();
     void PreparePlayerForChangeScene();

@@ -3,7 +3,7 @@
 namespace game {
 
 void RodBehaviour::Describe(engine::TypeDescriber<RodBehaviour>& f) {
-    (void)f;
+    f.instance(&RodBehaviour::instance, engine::InstancePolicy::LatestWins);
 }
 
 }  // namespace game

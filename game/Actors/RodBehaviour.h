@@ -25,10 +25,6 @@ public:
     engine::TransformRef eyes;
     bool PlayerInFOV() const { return false; }
     void OnSawPlayerHidding() { sawPlayerHiding = true; }
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
     static void Describe(engine::TypeDescriber<RodBehaviour>& f);
 };
 

@@ -3,7 +3,7 @@
 namespace game {
 
 void RodSceneController::Describe(engine::TypeDescriber<RodSceneController>& f) {
-    (void)f;
+    f.instance(&RodSceneController::instance, engine::InstancePolicy::LatestWins);
 }
 
 }  // namespace game

@@ -10,10 +10,6 @@ class RodSceneController : public engine::Component {
     NIVALOR_COMPONENT(RodSceneController, engine::Component)
 public:
     static inline engine::Ref<RodSceneController> instance;
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
     void StartRodInNewScene() {}
     void PrepareRodForChangeScene() {}
     static void Describe(engine::TypeDescriber<RodSceneController>& f);

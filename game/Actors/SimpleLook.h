@@ -9,9 +9,9 @@ class SimpleLook : public LookRig {
     NIVALOR_COMPONENT(SimpleLook, LookRig)
 public:
     static inline engine::Ref<SimpleLook> instance;
-    static void Describe(engine::TypeDescriber<SimpleLook>& f) { (void)f; }
-    void Awake() override;
-    void OnDestroy() override;
+    static void Describe(engine::TypeDescriber<SimpleLook>& f) {
+        f.instance(&SimpleLook::instance, engine::InstancePolicy::NewerDestroysOlder);
+    }
 };
 
 }  // namespace game

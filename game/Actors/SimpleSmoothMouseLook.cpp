@@ -9,7 +9,6 @@
 #include "Flow/TutorialController.h"
 #include "engine/app/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instance.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -17,12 +16,12 @@
 namespace game {
 
 void SimpleSmoothMouseLook::Describe(engine::TypeDescriber<SimpleSmoothMouseLook>& f) {
+    f.instance(&SimpleSmoothMouseLook::instance, engine::InstancePolicy::NewerDestroysOlder);
     f.method("OnLookAroundOnTutorial", &SimpleSmoothMouseLook::OnLookAroundOnTutorial);
     f.method("StartCamera", &SimpleSmoothMouseLook::StartCamera);
 }
 
 void SimpleSmoothMouseLook::Awake() {
-    if (!engine::RegisterInstance(instance, *this, engine::InstancePolicy::NewerDestroysOlder)) return;
     engine::DontDestroyOnLoad(gameObject());
     // The HUD's look zone drags reach the rig through the HUD's links.
     if (auto* hud = GameUIManager::instance.get()) {
@@ -45,8 +44,6 @@ void SimpleSmoothMouseLook::Start() {
         if (auto* cam = gameObject().GetComponentInChildren<engine::Camera>()) mCam = &cam->transform();
     UpdateSensibility();
 }
-
-void SimpleSmoothMouseLook::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 void SimpleSmoothMouseLook::UpdateSensibility() {
     if (auto* gm = GameManager::instance.get()) sensivityValue = gm->sensibility;

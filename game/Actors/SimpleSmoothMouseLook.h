@@ -21,7 +21,6 @@ public:
     static void Describe(engine::TypeDescriber<SimpleSmoothMouseLook>& f);
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // Per-run state back to a new run's (the rig lives for the whole process).
     void ResetRunState() { lookTutorialDone = false; }

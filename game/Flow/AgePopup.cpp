@@ -13,6 +13,7 @@
 namespace game {
 
 void AgePopup::Describe(engine::TypeDescriber<AgePopup>& f) {
+    f.instance(&AgePopup::instance, engine::InstancePolicy::LatestWins);
     f.field("popup", &AgePopup::popup);
     f.field("ageSlider", &AgePopup::ageSlider);
     f.field("ageText", &AgePopup::ageText);
@@ -43,7 +44,6 @@ std::string AgePopup::AgeText(float age) {
 }
 
 void AgePopup::Awake() {
-    instance = this;
     if (auto* slider = ageSlider.get()) {
         slider->SetValueWithoutNotify(static_cast<float>(startAge));
         OnUpdateAge(static_cast<float>(startAge));
@@ -54,10 +54,6 @@ void AgePopup::Awake() {
     } else {
         OnUpdateAge(static_cast<float>(startAge));
     }
-}
-
-void AgePopup::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void AgePopup::OnUpdateAge(float age) {

@@ -35,7 +35,6 @@ public:
 
     static void Describe(engine::TypeDescriber<AgePopup>& f);
     void Awake() override;
-    void OnDestroy() override;
 
     // Shows the pop-up; the task ends with true once the player has agreed.
     engine::Task<bool> Show();

@@ -19,12 +19,7 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 void AnalyticsManager::Awake() {
-    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
     engine::DontDestroyOnLoad(gameObject());
-}
-
-void AnalyticsManager::OnDestroy() {
-    engine::ClearInstance(instance, *this);
 }
 
 void AnalyticsManager::Send(const std::string& name, bool withGameMode, std::string_view puzzle) {

@@ -15,9 +15,8 @@ class AnalyticsManager : public engine::Component {
     NIVALOR_COMPONENT(AnalyticsManager, engine::Component)
 public:
     static inline engine::Ref<AnalyticsManager> instance;
-    static void Describe(engine::TypeDescriber<AnalyticsManager>&) {}
+    static void Describe(engine::TypeDescriber<AnalyticsManager>& f) { f.instance(&AnalyticsManager::instance, engine::InstancePolicy::LatestWins); }
     void Awake() override;
-    void OnDestroy() override;
 
     void OnStartGame();
     void OnCompleteTutorial();

@@ -7,15 +7,7 @@
 namespace game {
 
 void CutSceneBetweenScenesBehaviour::Describe(engine::TypeDescriber<CutSceneBetweenScenesBehaviour>& f) {
-    (void)f;
-}
-
-void CutSceneBetweenScenesBehaviour::Awake() {
-    instance = this;
-}
-
-void CutSceneBetweenScenesBehaviour::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    f.instance(&CutSceneBetweenScenesBehaviour::instance, engine::InstancePolicy::LatestWins);
 }
 
 void CutSceneBetweenScenesBehaviour::SetCutScene(int cutSceneId) {

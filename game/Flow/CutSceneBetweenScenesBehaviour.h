@@ -11,8 +11,6 @@ class CutSceneBetweenScenesBehaviour : public engine::Component {
 public:
     static inline engine::Ref<CutSceneBetweenScenesBehaviour> instance;
     static void Describe(engine::TypeDescriber<CutSceneBetweenScenesBehaviour>& f);
-    void Awake() override;
-    void OnDestroy() override;
     void SetCutScene(int cutSceneId);
 };
 

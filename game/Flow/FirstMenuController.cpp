@@ -12,18 +12,14 @@
 namespace game {
 
 void FirstMenuController::Describe(engine::TypeDescriber<FirstMenuController>& f) {
+    f.instance(&FirstMenuController::instance, engine::InstancePolicy::LatestWins);
     f.field("versionText", &FirstMenuController::versionText);
     f.inject("cloudAnalytics", &FirstMenuController::cloudAnalytics, engine::InjectMode::Required);
     f.method("OnLoadGame", &FirstMenuController::OnLoadGame);
 }
 
 void FirstMenuController::Awake() {
-    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
     MenuStart();
-}
-
-void FirstMenuController::OnDestroy() {
-    engine::ClearInstance(instance, *this);
 }
 
 engine::Task<void> FirstMenuController::MenuStart() {

@@ -23,7 +23,6 @@ public:
 
     static void Describe(engine::TypeDescriber<FirstMenuController>& f);
     void Awake() override;
-    void OnDestroy() override;
     void OnLoadGame();
 
 private:

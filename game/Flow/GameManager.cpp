@@ -34,6 +34,8 @@ void BetweenCutScene::Describe(engine::RecordDescriber<BetweenCutScene>& f) {
 }
 
 void GameManager::Describe(engine::TypeDescriber<GameManager>& f) {
+    // Kept across loads: a second copy would hold a second, diverging run.
+    f.instance(&GameManager::instance, engine::InstancePolicy::KeepFirst);
     f.field("gameModes", &GameManager::gameModes);
     f.field("cutScenes", &GameManager::cutScenes);
     f.field("chapter_one_gplay", &GameManager::chapter_one_gplay);
@@ -47,17 +49,11 @@ void GameManager::Describe(engine::TypeDescriber<GameManager>& f) {
 }
 
 void GameManager::Awake() {
-    // Kept across loads: a second copy would hold a second, diverging run.
-    if (!engine::RegisterInstance(instance, *this, engine::InstancePolicy::KeepFirst)) return;
     engine::DontDestroyOnLoad(gameObject());
     if (logEnabled) engine::Log::Debug("Game Manager inicializado!");
     Initialize();
     // Started in a scene other than the boot scenes: go through the splash first.
     if (!TransitionManager::instance) engine::World::Current().LoadScene(kSplashScene);
-}
-
-void GameManager::OnDestroy() {
-    engine::ClearInstance(instance, *this);
 }
 
 // ---- Settings --------------------------------------------------------------------------

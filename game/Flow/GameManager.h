@@ -77,7 +77,6 @@ public:
     static void Describe(engine::TypeDescriber<GameManager>& f);
 
     void Awake() override;
-    void OnDestroy() override;
 
     // ---- Settings
     void Initialize();

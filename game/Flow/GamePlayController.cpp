@@ -69,6 +69,7 @@ void WaitingFor(const char* what) { engine::Log::Debug(std::string("Level script
 }  // namespace
 
 void GamePlayController::Describe(engine::TypeDescriber<GamePlayController>& f) {
+    f.instance(&GamePlayController::instance, engine::InstancePolicy::LatestWins);
     f.field("scene", &GamePlayController::scene);
     f.field("playlistName", &GamePlayController::playlistName);
     f.field("enterAnimation", &GamePlayController::enterAnimation);
@@ -88,12 +89,7 @@ void GamePlayController::Describe(engine::TypeDescriber<GamePlayController>& f) 
 }
 
 void GamePlayController::Awake() {
-    instance = this;
     LinkHud();
-}
-
-void GamePlayController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void GamePlayController::LinkHud() {
@@ -110,12 +106,7 @@ void GamePlayController::DebugLog(const std::string& text) const {
     if (logEnabled) engine::Log::Debug(text);
 }
 
-void GamePlayController::SetGameplayState(GameplayState state) {
-    if (gameplayState == state) return;
-    gameplayState = state;
-    engine::World::Current().Service<engine::Trace>().Emit(
-        "state", {{"component", "GamePlayController"}, {"field", "gameplayState"}, {"value", engine::EnumName(state)}});
-}
+void GamePlayController::SetGameplayState(GameplayState state) { gameplayState.Request(state); }
 
 void GamePlayController::TraceLives() {
     auto* gm = Manager();
@@ -365,7 +356,7 @@ void GamePlayController::OnFinalizeGameplay() {
 
 void GamePlayController::OnCloseGameplayScene() {
     // Leaving by the map or for the menu has finalised already; a catch has not.
-    if (gameplayState == GameplayState::GameOver || gameplayState == GameplayState::Catched) OnFinalizeGameplay();
+    if (gameplayState.current() == GameplayState::GameOver || gameplayState.current() == GameplayState::Catched) OnFinalizeGameplay();
     engine::World::Current().Service<engine::AudioService>().StopAllSounds();
     if (auto* hud = Hud()) hud->OnGameplaySceneClosed();
     if (auto* items = InteractableItemsManager::instance.get()) items->OnGameplaySceneClosed();

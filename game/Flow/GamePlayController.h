@@ -3,7 +3,8 @@
 // It runs what every level shares (a new run, arriving with an enter cut-scene,
 // rebuilding the level from the puzzle record, the travel map, leaving with a leave
 // cut-scene, pause, back to the menu, closing the scene) and is the hub through which
-// the player, the antagonist and the world report what happened. Level scripts
+// the player, the antagonist and the world report what happened (they call it through
+// Flow/GameplayReport.h and never include this header). Level scripts
 // derive from it and usually run the base first.
 //
 // Traces `state {component: "GamePlayController", field: "gameplayState", value}` on
@@ -19,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StateMachine.h"
 #include "engine/reflect/Describe.h"
 #include "engine/routine/Routine.h"
 
@@ -52,7 +54,7 @@ public:
 
     GameScene scene = GameScene::BARRIO;
     std::string playlistName = "Game";
-    GameplayState gameplayState = GameplayState::Starting;
+    engine::StateMachine<GameplayState> gameplayState{"GamePlayController", "gameplayState", GameplayState::Starting};
     engine::Ref<PlayerController> controller;
     engine::Ref<SimpleSmoothMouseLook> gameCamera;
     engine::Ref<engine::GameObject> playerCamera;  // the player's main camera
@@ -66,7 +68,6 @@ public:
 
     static void Describe(engine::TypeDescriber<GamePlayController>& f);
     void Awake() override;
-    void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
     // ---- Virtual operations (level scripts override some) -------------------------

@@ -39,6 +39,7 @@ void Call(const std::function<void()>& call) {
 }  // namespace
 
 void GameUIManager::Describe(engine::TypeDescriber<GameUIManager>& f) {
+    f.instance(&GameUIManager::instance, engine::InstancePolicy::KeepFirst);
     f.field("interactableTxt", &GameUIManager::interactableTxt);
     f.field("interactButtonText", &GameUIManager::interactButtonText);
     f.field("municionText", &GameUIManager::municionText);
@@ -95,17 +96,10 @@ void GameUIManager::DebugLog(const std::string& text) const {
 }
 
 void GameUIManager::Awake() {
-    if (!instance) {
-        instance = this;
-        engine::DontDestroyOnLoad(gameObject());
-    }
+    engine::DontDestroyOnLoad(gameObject());
     if (joystick) {
         if (auto* widget = joystick->GetComponent<engine::ui::Widget>()) defaultJoystickSize = widget->size;
     }
-}
-
-void GameUIManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void GameUIManager::SetButtonShown(Button* button, bool shown) {

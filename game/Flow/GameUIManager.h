@@ -101,7 +101,6 @@ public:
     static void Describe(engine::TypeDescriber<GameUIManager>& f);
     void Awake() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
     void Initialize();
     void ShowGameUI();

@@ -7,26 +7,24 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/trace/Trace.h"
 #include "engine/ui/Label.h"
 
 namespace game {
 
 void GameplayPauseController::Describe(engine::TypeDescriber<GameplayPauseController>& f) {
+    f.instance(&GameplayPauseController::instance, engine::InstancePolicy::LatestWins);
     f.field("window", &GameplayPauseController::window);
     f.field("lifeAmountText", &GameplayPauseController::lifeAmountText);
     f.method("OnContinue", &GameplayPauseController::OnContinue);
     f.method("BackToMenu", &GameplayPauseController::BackToMenu);
 }
 
-void GameplayPauseController::Awake() { instance = this; }
-
-void GameplayPauseController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+GameplayPauseController::GameplayPauseController() {
+    paused.traceValue = [](PauseState s) { return engine::StateMachine<PauseState>::TracedValue(s == PauseState::Paused); };
+    paused.reenterCurrent = true;  // a repeated pause or exit is traced again
 }
 
 void GameplayPauseController::OnPaused(bool showPopup) {
-    paused = true;
     if (showPopup) {
         if (auto* w = window.get()) w->SetActive(true);
         if (auto* label = lifeAmountText.get()) {
@@ -36,23 +34,17 @@ void GameplayPauseController::OnPaused(bool showPopup) {
     }
     engine::Time::setTimeScale(0.f);
     engine::World::Current().Service<engine::AudioService>().PauseAll();
-    TracePaused();
-}
-
-void GameplayPauseController::TracePaused() const {
-    engine::World::Current().Service<engine::Trace>().Emit(
-        "state", {{"component", "GameplayPauseController"}, {"field", "paused"}, {"value", paused}});
+    paused.Request(PauseState::Paused);
 }
 
 void GameplayPauseController::OnContinue() { OnExitPause(true); }
 
 void GameplayPauseController::OnExitPause(bool hidePopup) {
     engine::Time::setTimeScale(1.f);
-    paused = false;
     if (hidePopup)
         if (auto* w = window.get()) w->SetActive(false);
     engine::World::Current().Service<engine::AudioService>().ResumeAll();
-    TracePaused();
+    paused.Request(PauseState::Running);
 }
 
 void GameplayPauseController::BackToMenu() { OnExitPause(true); }

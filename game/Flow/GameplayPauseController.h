@@ -3,6 +3,7 @@
 // left, and gives the way back to the game or to the menu.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StateMachine.h"
 #include "engine/reflect/Describe.h"
 
 namespace engine {
@@ -14,18 +15,22 @@ class Label;
 
 namespace game {
 
+enum class PauseState { Running, Paused };
+NIVALOR_ENUM(PauseState, Running, Paused)
+
 class GameplayPauseController : public engine::Component {
     NIVALOR_COMPONENT(GameplayPauseController, engine::Component)
 public:
     static inline engine::Ref<GameplayPauseController> instance;
 
-    bool paused = false;
+    // Traced as `state {component: "GameplayPauseController", field: "paused", value}`
+    // with value true or false, on every pause and every exit from it.
+    engine::StateMachine<PauseState> paused{"GameplayPauseController", "paused", PauseState::Running};
+    bool isPaused() const { return paused.current() == PauseState::Paused; }
     engine::Ref<engine::GameObject> window;
     engine::Ref<engine::ui::Label> lifeAmountText;
 
     static void Describe(engine::TypeDescriber<GameplayPauseController>& f);
-    void Awake() override;
-    void OnDestroy() override;
 
     // Game time scale 0 and every sound paused; with `showPopup` the window opens with
     // the lives left.
@@ -35,8 +40,7 @@ public:
     void OnExitPause(bool hidePopup);
     void BackToMenu();
 
-private:
-    void TracePaused() const;
+    GameplayPauseController();
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 namespace game {
 
 void Joystick::Describe(engine::TypeDescriber<Joystick>& f) {
+    f.instance(&Joystick::instance, engine::InstancePolicy::LatestWins);
     f.field("MovementRange", &Joystick::MovementRange);
     f.field("axesToUse", &Joystick::axesToUse);
     f.field("extraSpeed", &Joystick::extraSpeed);
@@ -15,13 +16,7 @@ void Joystick::Describe(engine::TypeDescriber<Joystick>& f) {
     f.method("Reset", &Joystick::Reset);
 }
 
-void Joystick::Awake() { instance = this; }
-
 void Joystick::Start() { startPos_ = transform().position(); }
-
-void Joystick::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 engine::Vec3 Joystick::KnobOffset(engine::Vec3 start, engine::Vec2 position, int range) {
     // A negative range from scene data would invert the limits; read it as no travel.

@@ -22,9 +22,7 @@ public:
     bool isMoving = false;
 
     static void Describe(engine::TypeDescriber<Joystick>& f);
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     // Pointer handlers; positions in screen pixels, the same space as the knob's
     // world position.

@@ -12,6 +12,7 @@
 namespace game {
 
 void MessagesManager::Describe(engine::TypeDescriber<MessagesManager>& f) {
+    f.instance(&MessagesManager::instance, engine::InstancePolicy::LatestWins);
     f.field("msgContent", &MessagesManager::msgContent);
     f.field("messageText", &MessagesManager::messageText);
     f.field("alpha", &MessagesManager::alpha);
@@ -20,15 +21,10 @@ void MessagesManager::Describe(engine::TypeDescriber<MessagesManager>& f) {
 }
 
 void MessagesManager::Awake() {
-    instance = this;
     if (auto* banner = msgContent.get()) {
         canvasGroup = banner->GetComponent<engine::ui::CanvasGroup>();
         if (banner->activeSelf()) banner->SetActive(false);
     }
-}
-
-void MessagesManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 std::string MessagesManager::ReplacedText(const std::string& term, const std::string& replace) {

@@ -39,7 +39,6 @@ public:
 
     static void Describe(engine::TypeDescriber<MessagesManager>& f);
     void Awake() override;
-    void OnDestroy() override;
 
     // The translation of `term` (the term itself when it has none) for `duration`
     // seconds, or until hidden when `duration` is −1. An empty term changes nothing.

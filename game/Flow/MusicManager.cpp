@@ -7,16 +7,11 @@
 namespace game {
 
 void MusicManager::Describe(engine::TypeDescriber<MusicManager>& f) {
-    (void)f;
+    f.instance(&MusicManager::instance, engine::InstancePolicy::LatestWins);
 }
 
 void MusicManager::Awake() {
-    instance = this;
     engine::DontDestroyOnLoad(gameObject());
-}
-
-void MusicManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void MusicManager::OnSceneMenuClosed() { engine::World::Current().Service<engine::AudioService>().StopPlaylist(); }

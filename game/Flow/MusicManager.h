@@ -12,7 +12,6 @@ public:
     static inline engine::Ref<MusicManager> instance;
     static void Describe(engine::TypeDescriber<MusicManager>& f);
     void Awake() override;
-    void OnDestroy() override;
     void OnMenuSceneLoaded() {}
     void OnSceneMenuClosed();
     void OnGamePlaySceneLoaded() {}

@@ -34,6 +34,7 @@ void GameModeRuleUI::Describe(engine::RecordDescriber<GameModeRuleUI>& f) {
 }
 
 void PlayWindowController::Describe(engine::TypeDescriber<PlayWindowController>& f) {
+    f.instance(&PlayWindowController::instance, engine::InstancePolicy::LatestWins);
     f.field("window", &PlayWindowController::window);
     f.field("gameModeButtons", &PlayWindowController::gameModeButtons);
     f.field("backgroundContent", &PlayWindowController::backgroundContent);
@@ -43,12 +44,6 @@ void PlayWindowController::Describe(engine::TypeDescriber<PlayWindowController>&
     f.field("notSelectedGameModeColor", &PlayWindowController::notSelectedGameModeColor);
     f.method("ShowWindow", &PlayWindowController::ShowWindow);
     f.method("CloseWindow", &PlayWindowController::CloseWindow);
-}
-
-void PlayWindowController::Awake() { instance = this; }
-
-void PlayWindowController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void PlayWindowController::ShowWindow() {

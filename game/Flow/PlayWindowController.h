@@ -45,8 +45,6 @@ public:
     engine::Color notSelectedGameModeColor;
 
     static void Describe(engine::TypeDescriber<PlayWindowController>& f);
-    void Awake() override;
-    void OnDestroy() override;
 
     void ShowWindow();
     void CloseWindow();

@@ -13,16 +13,12 @@ void MapData::Describe(engine::RecordDescriber<MapData>& f) {
 }
 
 void SelectMapWindowController::Describe(engine::TypeDescriber<SelectMapWindowController>& f) {
+    f.instance(&SelectMapWindowController::instance, engine::InstancePolicy::LatestWins);
     f.field("mapDataItems", &SelectMapWindowController::mapDataItems);
 }
 
 void SelectMapWindowController::Awake() {
-    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
     if (mapDataItems.empty()) engine::Log::Error("No hay items en la lista de mapas...");
-}
-
-void SelectMapWindowController::OnDestroy() {
-    engine::ClearInstance(instance, *this);
 }
 
 const MapData* SelectMapWindowController::GetMapData(int sceneNumber) const {

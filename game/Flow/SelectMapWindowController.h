@@ -25,7 +25,6 @@ public:
 
     static void Describe(engine::TypeDescriber<SelectMapWindowController>& f);
     void Awake() override;
-    void OnDestroy() override;
 
     // The first entry for a scene number (through GameManager.GetScene) or a GameScene;
     // null when there is none.

@@ -36,6 +36,9 @@ bool Shown(const engine::Component* c) { return c && c->gameObject().activeSelf(
 }  // namespace
 
 void TransitionManager::Describe(engine::TypeDescriber<TransitionManager>& f) {
+    // The overlay is kept across loads; a second copy (scene 0 loaded again) would run
+    // every fade twice, so the first one stays and the newer copy goes.
+    f.instance(&TransitionManager::instance, engine::InstancePolicy::KeepFirst);
     f.field("fadeBackground", &TransitionManager::fadeBackground);
     f.field("fadeContent", &TransitionManager::fadeContent);
     f.field("gameplayMessage", &TransitionManager::gameplayMessage);
@@ -50,9 +53,6 @@ void TransitionManager::DebugLog(const std::string& text) const {
 }
 
 void TransitionManager::Awake() {
-    // The overlay is kept across loads; a second copy (scene 0 loaded again) would run
-    // every fade twice, so the first one stays and the newer copy goes.
-    if (!engine::RegisterInstance(instance, *this, engine::InstancePolicy::KeepFirst)) return;
     mCanvas = GetComponent<engine::ui::Canvas>();
     if (mCanvas) mCanvas->SetEnabled(false);
     engine::DontDestroyOnLoad(gameObject());
@@ -70,10 +70,6 @@ void TransitionManager::OnEnable() {
 }
 
 void TransitionManager::OnDisable() { sceneLoadedSubscription_.Reset(); }
-
-void TransitionManager::OnDestroy() {
-    engine::ClearInstance(instance, *this);
-}
 
 SceneType TransitionManager::GetSceneType(int id) {
     if (id == 2) return SceneType::MENU;
@@ -122,7 +118,7 @@ void TransitionManager::PrepareFadeOut() {
 
         // The level controller of the scene being left; the cut-scene scene has none.
         GamePlayController* level = GamePlayController::instance.get();
-        GameplayState state = level ? level->gameplayState : GameplayState::Playing;
+        GameplayState state = level ? level->gameplayState.current() : GameplayState::Playing;
         if (state == GameplayState::Catched) {
             overlayText_ = Translate(gm && gm->playerGotHit ? "message_captured_hit" : "message_captured");
             ShowLives();

@@ -50,7 +50,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
     void FadeOut(int sceneIndex, float duration);
     void FadeIn(float duration);

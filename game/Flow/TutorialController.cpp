@@ -6,16 +6,11 @@
 namespace game {
 
 void TutorialController::Describe(engine::TypeDescriber<TutorialController>& f) {
-    (void)f;
+    f.instance(&TutorialController::instance, engine::InstancePolicy::LatestWins);
 }
 
 void TutorialController::Awake() {
-    instance = this;
     engine::DontDestroyOnLoad(gameObject());
-}
-
-void TutorialController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 }  // namespace game

@@ -18,7 +18,6 @@ public:
     static inline engine::Ref<TutorialController> instance;
     static void Describe(engine::TypeDescriber<TutorialController>& f);
     void Awake() override;
-    void OnDestroy() override;
     void ResetData() {}
     // Placeholders until the steps land: no step is current; ending one does nothing.
     bool IsCurrentStep(TutorialStepName) const { return false; }

@@ -91,14 +91,7 @@ void SelectMode(GameMode mode) {
 }  // namespace
 
 void UIEventsManager::Awake() {
-    if (!instance) {
-        instance = this;
-        engine::DontDestroyOnLoad(gameObject());
-    }
-}
-
-void UIEventsManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    engine::DontDestroyOnLoad(gameObject());
 }
 
 std::string UIEventsManager::ToLower(std::string_view key) {

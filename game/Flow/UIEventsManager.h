@@ -33,9 +33,8 @@ class UIEventsManager : public engine::Component {
 public:
     static inline engine::Ref<UIEventsManager> instance;
 
-    static void Describe(engine::TypeDescriber<UIEventsManager>&) {}
+    static void Describe(engine::TypeDescriber<UIEventsManager>& f) { f.instance(&UIEventsManager::instance, engine::InstancePolicy::KeepFirst); }
     void Awake() override;
-    void OnDestroy() override;
 
     // Plays `soundName` (2-D, full volume) unless it is empty, then acts on `key`
     // (any letter case). An unknown or empty key does nothing more.

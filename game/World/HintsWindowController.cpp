@@ -6,16 +6,11 @@
 namespace game {
 
 void HintsWindowController::Describe(engine::TypeDescriber<HintsWindowController>& f) {
-    (void)f;
+    f.instance(&HintsWindowController::instance, engine::InstancePolicy::LatestWins);
 }
 
 void HintsWindowController::Awake() {
-    instance = this;
     engine::DontDestroyOnLoad(gameObject());
-}
-
-void HintsWindowController::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 }  // namespace game

@@ -13,7 +13,6 @@ public:
     static inline engine::Ref<HintsWindowController> instance;
     static void Describe(engine::TypeDescriber<HintsWindowController>& f);
     void Awake() override;
-    void OnDestroy() override;
     void ResetData() {}
     // Placeholders of the hints window's reports.
     void OnTakePuzleItem(PuzleItemName) {}

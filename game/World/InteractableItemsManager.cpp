@@ -62,22 +62,18 @@ void PuzleItemData::Describe(engine::RecordDescriber<PuzleItemData>& f) {
 }
 
 void InteractableItemsManager::Describe(engine::TypeDescriber<InteractableItemsManager>& f) {
+    f.instance(&InteractableItemsManager::instance, engine::InstancePolicy::LatestWins);
     f.field("puzleItems", &InteractableItemsManager::puzleItems);
     f.field("defaultInteractSprite", &InteractableItemsManager::defaultInteractSprite);
     f.field("interactableItems", &InteractableItemsManager::interactableItems);
 }
 
 void InteractableItemsManager::Awake() {
-    instance = this;
     engine::DontDestroyOnLoad(gameObject());
     goldenFishUnlocked = engine::PlayerPrefs::GetInt(goldenFishUnlockedKey, 0) == 1;
 }
 
 void InteractableItemsManager::Start() { CreateItems(); }
-
-void InteractableItemsManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 PuzleItemData* InteractableItemsManager::GetPuzleItemData(PuzleItemName name) {
     for (auto& record : puzleItems)

@@ -38,7 +38,6 @@ public:
     static void Describe(engine::TypeDescriber<InteractableItemsManager>& f);
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     PuzleItemData* GetPuzleItemData(PuzleItemName name);
     const InteractableItemData* GetInteractableItemData(InteractableItemName name) const;

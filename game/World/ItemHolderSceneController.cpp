@@ -4,7 +4,9 @@
 
 namespace game {
 
-void ItemHolderSceneController::Describe(engine::TypeDescriber<ItemHolderSceneController>& f) { (void)f; }
+void ItemHolderSceneController::Describe(engine::TypeDescriber<ItemHolderSceneController>& f) {
+    f.instance(&ItemHolderSceneController::instance, engine::InstancePolicy::LatestWins);
+}
 
 void ItemHolderSceneController::Initialize() {
     itemHolders.clear();

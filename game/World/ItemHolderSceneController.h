@@ -14,10 +14,6 @@ class ItemHolderSceneController : public engine::Component {
 public:
     static inline engine::Ref<ItemHolderSceneController> instance;
     std::vector<engine::Ref<ItemHolderBehaviour>> itemHolders;
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
     // itemHolders = every active holder in the loaded scenes, each emptied.
     void Initialize();
     static void Describe(engine::TypeDescriber<ItemHolderSceneController>& f);

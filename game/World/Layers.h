@@ -4,7 +4,8 @@
 
 namespace game {
 
-// The layer number of `name`, or 0 (Default) for a name the game does not use.
+// The layer number of `name` in the project's layer table, or 0 (Default) for a name the
+// table does not hold.
 int LayerNamed(std::string_view name);
 
 }  // namespace game

@@ -13,6 +13,9 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/i18n/Localization.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace game {
 
@@ -164,11 +167,29 @@ void PuzleItemBehaviour::SavePosition() {
 
 // ---- Physics of the item's own object ----------------------------------------------
 
-void PuzleItemBehaviour::SetColliderEnabled(bool enabled) { (void)enabled; }
-void PuzleItemBehaviour::SetKinematic(bool kinematic) { (void)kinematic; }
-bool PuzleItemBehaviour::HasRigidBody() const { return false; }
-float PuzleItemBehaviour::Speed() const { return 0.f; }
-void PuzleItemBehaviour::AddImpulse(engine::Vec3 impulse) { (void)impulse; }
+void PuzleItemBehaviour::SetColliderEnabled(bool enabled) {
+    if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(enabled);
+}
+
+void PuzleItemBehaviour::SetKinematic(bool kinematic) {
+    if (auto* body = GetComponent<engine::Rigidbody>()) body->isKinematic = kinematic;
+}
+
+bool PuzleItemBehaviour::HasRigidBody() const { return GetComponent<engine::Rigidbody>() != nullptr; }
+
+float PuzleItemBehaviour::Speed() const {
+    auto* body = GetComponent<engine::Rigidbody>();
+    return body ? body->velocity().magnitude() : 0.f;
+}
+
+void PuzleItemBehaviour::AddImpulse(engine::Vec3 impulse) {
+    if (auto* body = GetComponent<engine::Rigidbody>()) body->AddForce(impulse, engine::ForceMode::Impulse);
+}
+
+void PuzleItemBehaviour::OnCollisionEnter(const engine::Collision& collision) {
+    // The speed the item hit with, before the contact slowed it.
+    OnItemCollision(collision.impactSpeed, collision.tag());
+}
 
 }  // namespace game
 

@@ -12,6 +12,10 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"
 
+namespace engine {
+struct Collision;
+}
+
 namespace game {
 
 class ItemHolderBehaviour;
@@ -58,6 +62,7 @@ public:
     // A physics contact of the item: sound and noise by the other surface's tag when the
     // item moves faster than minSpeedForPlayCollisionSound; a crocodile is always told.
     void OnItemCollision(float speed, std::string_view otherTag);
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
     // Editor tools: put the item at / store its carry pose.
     void SetOnPosition();

@@ -6,7 +6,6 @@
 #include "Flow/AnalyticsManager.h"
 #include "Flow/GameManager.h"
 #include "World/HintsWindowController.h"
-#include "engine/core/Instance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -46,18 +45,16 @@ void GamePuzle::OnComplete() {
 }
 
 void PuzlesManager::Describe(engine::TypeDescriber<PuzlesManager>& f) {
+    f.instance(&PuzlesManager::instance, engine::InstancePolicy::LatestWins);
     f.field("puzles", &PuzlesManager::puzles);
 }
 
 void PuzlesManager::Awake() {
-    engine::RegisterInstance(instance, *this, engine::InstancePolicy::LatestWins);
     engine::DontDestroyOnLoad(gameObject());
     RefuseDuplicateRecords();
     huecos_cavados.assign(kHoleCount, false);
     playerNearPuzle = PuzleName::NONE;
 }
-
-void PuzlesManager::OnDestroy() { engine::ClearInstance(instance, *this); }
 
 // A name listed twice for one scene would make a solution land on one record and the
 // replay read the other: the later copy is refused.

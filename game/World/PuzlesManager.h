@@ -48,7 +48,6 @@ public:
 
     static void Describe(engine::TypeDescriber<PuzlesManager>& f);
     void Awake() override;
-    void OnDestroy() override;
 
     // A new run: every record open again and the per-run values drawn from the run's stream.
     void OnStartGame();

@@ -3,7 +3,7 @@
 namespace game {
 
 void QAManager::Describe(engine::TypeDescriber<QAManager>& f) {
-    (void)f;
+    f.instance(&QAManager::instance, engine::InstancePolicy::LatestWins);
 }
 
 }  // namespace game

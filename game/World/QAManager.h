@@ -10,10 +10,6 @@ class QAManager : public engine::Component {
     NIVALOR_COMPONENT(QAManager, engine::Component)
 public:
     static inline engine::Ref<QAManager> instance;
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
     void ResetData() {}
     void OnFinalizeGameplay() {}
     void HideWindow() {}

@@ -1,19 +1,28 @@
 #include "World/UseAnimationAction.h"
 
-#include "Flow/GamePlayController.h"
+#include "Flow/GameplayReport.h"
 
 namespace game {
 
 void UseAnimationAction::OnStartAnimation() {
-    if (auto* level = GamePlayController::instance.get()) level->OnStartAnimationAction(*this);
+    GameplayReport::OnStartAnimationAction(*this);
 }
 
 void UseAnimationAction::OnEndAnimation() {
-    if (auto* level = GamePlayController::instance.get()) level->OnEndAnimationAction(*this);
+    GameplayReport::OnEndAnimationAction(*this);
+}
+
+void AnimationActionData::Describe(engine::RecordDescriber<AnimationActionData>& f) {
+    f.field("parent", &AnimationActionData::parent);
+    f.field("startPoint", &AnimationActionData::startPoint);
+    f.field("endPoint", &AnimationActionData::endPoint);
+    f.field("actionAnimation", &AnimationActionData::actionAnimation);
 }
 
 void UseAnimationAction::Describe(engine::TypeDescriber<UseAnimationAction>& f) {
-    (void)f;
+    f.field("actionAnimationName", &UseAnimationAction::actionAnimationName);
+    f.field("forwardAnimation", &UseAnimationAction::forwardAnimation);
+    f.field("reverseAnimation", &UseAnimationAction::reverseAnimation);
 }
 
 }  // namespace game

@@ -3,7 +3,7 @@
 namespace game {
 
 void VanTravelController::Describe(engine::TypeDescriber<VanTravelController>& f) {
-    (void)f;
+    f.instance(&VanTravelController::instance, engine::InstancePolicy::LatestWins);
 }
 
 }  // namespace game

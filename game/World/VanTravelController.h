@@ -12,10 +12,6 @@ class VanTravelController : public engine::Component {
     NIVALOR_COMPONENT(VanTravelController, engine::Component)
 public:
     static inline engine::Ref<VanTravelController> instance;
-    void Awake() override { instance = this; }
-    void OnDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
     void OnStartGameplay() {}
     void OnArriveToLocation() {}
     void OnStartTravel() {}

@@ -186,43 +186,88 @@ TEST_F(Lifecycle, QueuedObjectsFreedEarlierInTheSameFrameAreSkipped) {
 
 }  // namespace
 
+#include <sstream>
+
 #include "engine/core/Instance.h"
+#include "engine/reflect/Describe.h"
+#include "engine/reflect/Fields.h"
+
+namespace lifecycle_test {
+
+// One registered type per policy, each declaring its slot in Describe as game code does.
+#define SINGLE_TYPE(Name, Policy)                                                \
+    class Name : public engine::Component {                                      \
+        NIVALOR_COMPONENT(Name, engine::Component)                               \
+    public:                                                                      \
+        static inline engine::Ref<Name> instance;                                \
+        bool awake = false, sawItselfAsInstance = false;                         \
+        static void Describe(engine::TypeDescriber<Name>& f) {                   \
+            f.instance(&Name::instance, engine::InstancePolicy::Policy);         \
+        }                                                                        \
+        void Awake() override {                                                  \
+            awake = true;                                                        \
+            sawItselfAsInstance = instance.get() == this;                        \
+        }                                                                        \
+    };
+SINGLE_TYPE(LatestSingle, LatestWins)
+SINGLE_TYPE(FirstSingle, KeepFirst)
+SINGLE_TYPE(NewerSingle, NewerDestroysOlder)
+#undef SINGLE_TYPE
+
+// Not registered itself: it carries its base's slot.
+class DerivedLatest : public LatestSingle {};
+
+}  // namespace lifecycle_test
+
+NIVALOR_REGISTER_COMPONENT(lifecycle_test::LatestSingle)
+NIVALOR_REGISTER_COMPONENT(lifecycle_test::FirstSingle)
+NIVALOR_REGISTER_COMPONENT(lifecycle_test::NewerSingle)
 
 namespace {
 
-template <engine::InstancePolicy P>
-class Single : public engine::Component {
-public:
-    static inline engine::Ref<Single> instance;
-    bool registered = false;
-    void Awake() override { registered = engine::RegisterInstance(instance, *this, P); }
-    void OnDestroy() override { engine::ClearInstance(instance, *this); }
-};
+using lifecycle_test::FirstSingle;
+using lifecycle_test::LatestSingle;
+using lifecycle_test::NewerSingle;
 
 TEST_F(Lifecycle, InstancePoliciesDecideWhatANewerCopyDoes) {
-    using engine::InstancePolicy;
-    auto& firstLatest = world.CreateGameObject("a").AddComponent<Single<InstancePolicy::LatestWins>>();
-    auto& secondLatest = world.CreateGameObject("b").AddComponent<Single<InstancePolicy::LatestWins>>();
-    EXPECT_EQ(Single<InstancePolicy::LatestWins>::instance.get(), &secondLatest);
-    auto& firstKept = world.CreateGameObject("c").AddComponent<Single<InstancePolicy::KeepFirst>>();
-    auto& secondKept = world.CreateGameObject("d").AddComponent<Single<InstancePolicy::KeepFirst>>();
-    EXPECT_FALSE(secondKept.registered);
-    auto& older = world.CreateGameObject("e").AddComponent<Single<InstancePolicy::NewerDestroysOlder>>();
-    auto& newer = world.CreateGameObject("f").AddComponent<Single<InstancePolicy::NewerDestroysOlder>>();
+    auto& firstLatest = world.CreateGameObject("a").AddComponent<LatestSingle>();
+    auto& secondLatest = world.CreateGameObject("b").AddComponent<LatestSingle>();
+    EXPECT_EQ(LatestSingle::instance.get(), &secondLatest);
+    EXPECT_TRUE(firstLatest.sawItselfAsInstance && secondLatest.sawItselfAsInstance);  // claimed before Awake
+    auto& firstKept = world.CreateGameObject("c").AddComponent<FirstSingle>();
+    auto& secondKept = world.CreateGameObject("d").AddComponent<FirstSingle>();
+    EXPECT_TRUE(firstKept.awake);
+    EXPECT_FALSE(secondKept.awake);  // refused: no Awake, its object goes
+    auto& older = world.CreateGameObject("e").AddComponent<NewerSingle>();
+    auto& newer = world.CreateGameObject("f").AddComponent<NewerSingle>();
     Frames(1);
     EXPECT_EQ(world.FindObject("a"), &firstLatest.gameObject());  // older copies stay
-    EXPECT_EQ(Single<InstancePolicy::KeepFirst>::instance.get(), &firstKept);
+    EXPECT_EQ(FirstSingle::instance.get(), &firstKept);
     EXPECT_EQ(world.FindObject("d"), nullptr);
-    EXPECT_EQ(Single<InstancePolicy::NewerDestroysOlder>::instance.get(), &newer);
+    EXPECT_EQ(NewerSingle::instance.get(), &newer);
     EXPECT_EQ(world.FindObject("e"), nullptr);
     (void)older;
     // Destroying the instance clears the slot; destroying another copy does not.
     engine::Destroy(firstLatest.gameObject());
     Frames(1);
-    EXPECT_EQ(Single<InstancePolicy::LatestWins>::instance.get(), &secondLatest);
+    EXPECT_EQ(LatestSingle::instance.get(), &secondLatest);
     engine::Destroy(secondLatest.gameObject());
     Frames(1);
-    EXPECT_FALSE(Single<InstancePolicy::LatestWins>::instance);
+    EXPECT_FALSE(LatestSingle::instance);
+
+    // An unregistered subclass takes its base's slot.
+    auto& derived = world.CreateGameObject("g").AddComponent<lifecycle_test::DerivedLatest>();
+    EXPECT_EQ(LatestSingle::instance.get(), &derived);
+    engine::Destroy(derived.gameObject());
+    Frames(1);
+    EXPECT_FALSE(LatestSingle::instance);
+}
+
+TEST_F(Lifecycle, DescribeTypesPrintsTheInstancePolicy) {
+    std::ostringstream out;
+    engine::DescribeTypes(out);
+    EXPECT_NE(out.str().find("FirstSingle : Component\n  instance: KeepFirst\n"), std::string::npos);
+    EXPECT_NE(out.str().find("NewerSingle : Component\n  instance: NewerDestroysOlder\n"), std::string::npos);
 }
 
 }  // namespace

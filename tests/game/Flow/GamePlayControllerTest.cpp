@@ -121,7 +121,7 @@ protected:
 
 TEST_F(Level, EnterCutSceneLimitsByLevelAndArrival) {
     GoTo(5);  // a new run: no enter cut-scene
-    EXPECT_EQ(level().gameplayState, GameplayState::Starting);
+    EXPECT_EQ(level().gameplayState.current(), GameplayState::Starting);
     EXPECT_FALSE(level().IsRoutineRunning("EnterScenarioCutScene"));
 
     struct Case {
@@ -141,7 +141,7 @@ TEST_F(Level, EnterCutSceneLimitsByLevelAndArrival) {
         if (c.from >= 0 && run.world().loadedScene()->buildIndex() != c.from) GoTo(c.from);
         gm().playerCatched = c.caught;
         GoTo(c.to);
-        EXPECT_EQ(level().gameplayState, GameplayState::Starting) << c.arrival;
+        EXPECT_EQ(level().gameplayState.current(), GameplayState::Starting) << c.arrival;
         EXPECT_NEAR(SecondsUntilPlaying(c.to), c.seconds, 0.05) << c.arrival;
         EXPECT_FALSE(level().enterAnimation->gameObject().activeSelf()) << c.arrival;
         EXPECT_EQ(level().enterAnimation->evaluatedTime(), level().enterAnimation->duration) << c.arrival;
@@ -158,7 +158,7 @@ TEST_F(Level, SkipEndsEitherCutSceneWaitAtOnce) {
 
     const size_t fades = run.Lines("fade").size();
     level().OnNewLocationSelected(game::GameScene::ESTACION);
-    EXPECT_EQ(level().gameplayState, GameplayState::Ending);
+    EXPECT_EQ(level().gameplayState.current(), GameplayState::Ending);
     run.Frames(2);
     EXPECT_EQ(run.Lines("fade").size(), fades);  // the 4-s leave cut-scene runs first
     level().SkipIntro();
@@ -239,7 +239,7 @@ TEST_F(Level, LivesPerModeUntilGameOver) {
             level().OnPlayerFinallyDie();
             EXPECT_EQ(gm().currentLifes(), c.livesShown[i]);
             EXPECT_EQ(States("lives").back()["value"], c.livesShown[i]);
-            EXPECT_EQ(level().gameplayState, last ? GameplayState::GameOver : GameplayState::Catched);
+            EXPECT_EQ(level().gameplayState.current(), last ? GameplayState::GameOver : GameplayState::Catched);
             ASSERT_TRUE(NextLoadIs(last ? 9 : 4));
         }
         EXPECT_TRUE(gm().gameover);
@@ -253,7 +253,7 @@ TEST_F(Level, CatchesInTheNeighbourhoodUseNoLife) {
     for (int i = 0; i < 5; ++i) {
         gm().playerCatched = false;
         level().OnPlayerFinallyDie();
-        EXPECT_EQ(level().gameplayState, GameplayState::Catched);
+        EXPECT_EQ(level().gameplayState.current(), GameplayState::Catched);
     }
     EXPECT_EQ(gm().usedLifesAmount, 0);
     EXPECT_FALSE(gm().gameover);

@@ -102,7 +102,7 @@ TEST_F(SceneSequence, OverlayTextFollowsTheWayTheLevelIsLeft) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GoToLevel(4);
-        GamePlayController::instance->gameplayState = c.state;
+        GamePlayController::instance->gameplayState.Reset(c.state);
         gm().playerGotHit = c.hit;
         gm().usedLifesAmount = 1;
         tm().FadeOut(7, 0.5f);

@@ -64,8 +64,8 @@ TEST_F(UiRouting, LevelKeysInAnyLetterCaseReachTheLevelController) {
         std::function<bool()> done;
     };
     const Case cases[] = {
-        {"PAUSE_ClickButton", [] { return engine::Time::timeScale() == 0.f && game::GameplayPauseController::instance->paused; }},
-        {"Pause_Continue", [] { return engine::Time::timeScale() == 1.f && !game::GameplayPauseController::instance->paused; }},
+        {"PAUSE_ClickButton", [] { return engine::Time::timeScale() == 0.f && game::GameplayPauseController::instance->isPaused(); }},
+        {"Pause_Continue", [] { return engine::Time::timeScale() == 1.f && !game::GameplayPauseController::instance->isPaused(); }},
         {"Crawl_ClickButton", [&] { return !player.standup; }},
         {"HIDE_CLICKBUTTON", [&] { return place.isHiddenHere; }},
         {"mapselection_back", [&] { return player.canMove; }},
