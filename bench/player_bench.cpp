@@ -27,7 +27,7 @@ struct Level {
         eyes.transform().SetParent(&body.transform(), false);
         eyes.transform().localPosition = {0.f, 1.1f, 0.f};
         player = &body.AddComponent<game::PlayerController>();
-        player->eyes = &eyes.transform();
+        player->eyes = &eyes;
         player->velocityByJoystickVertical = engine::AnimationCurve::Linear(-1.f, -1.f, 1.f, 1.f);
         player->velocityByJoystickHorizontal = engine::AnimationCurve::Linear(-1.f, -1.f, 1.f, 1.f);
         auto& rig = world.CreateGameObject("LookRig");

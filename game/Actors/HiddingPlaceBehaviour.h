@@ -1,6 +1,7 @@
 #pragma once
 // A hiding place. This first form has the hide and leave actions.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"
 #include "engine/reflect/FieldTypes.h"
@@ -11,8 +12,11 @@ class HiddingPlaceBehaviour : public engine::Component {
     NIVALOR_COMPONENT(HiddingPlaceBehaviour, engine::Component)
 public:
     bool isHiddenHere = false;
-    engine::TransformRef camPosition;               // the view from inside
-    engine::TransformRef enemiePositionToDiscover;  // where the player steps out
+    engine::TransformRef camPosition;  // the view from inside
+    // Where the antagonist goes when it saw the player hide here, and where the player
+    // steps out.
+    engine::Ref<engine::GameObject> enemiePositionToDiscover;
+    engine::Vec3 DiscoverPosition() const;
     void OnHide() { isHiddenHere = true; }
     void OnExitHide() { isHiddenHere = false; }
     static void Describe(engine::TypeDescriber<HiddingPlaceBehaviour>& f);

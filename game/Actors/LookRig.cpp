@@ -37,7 +37,7 @@ void LookRig::Initialize() {
     if (!body) return;
     auto* p = PlayerController::instance.get();
     auto* eyes = p && &p->transform() == body ? p->eyes.get() : nullptr;
-    const engine::Transform& from = eyes ? *eyes : *body;
+    const engine::Transform& from = eyes ? eyes->transform() : *body;
     transform().setPosition(from.position());
     transform().setRotation(from.rotation());
     desiredX = body->rotation().eulerAngles().y;

@@ -9,6 +9,7 @@
 #include "Actors/PlayerRagDoll.h"
 #include "Actors/RodBehaviour.h"
 #include "Actors/SimpleSmoothMouseLook.h"
+#include "Actors/WayPointsZoneBehaviour.h"
 #include "Flow/GameManager.h"
 #include "Flow/GameUIManager.h"
 #include "Flow/GameplayReport.h"
@@ -69,7 +70,7 @@ void PlayerController::Describe(engine::TypeDescriber<PlayerController>& f) {
 
 void PlayerController::Awake() {
     engine::DontDestroyOnLoad(gameObject());
-    if (auto* e = eyes.get()) distanceBetweenEyesAndFeet = e->localPosition.y - transform().position().y;
+    if (auto* e = eyes.get()) distanceBetweenEyesAndFeet = e->transform().localPosition.y - transform().position().y;
 }
 
 // ---- Scene cycle ----------------------------------------------------------------------
@@ -169,7 +170,7 @@ void PlayerController::MovementStep(engine::Vec2 input, float dt) {
     }
     if (!isHidden && !driving) {
         if (auto* cam = mainCam.get(); cam && eyes)
-            cam->transform().setPosition(engine::Vec3::Lerp(cam->transform().position(), eyes->position(),
+            cam->transform().setPosition(engine::Vec3::Lerp(cam->transform().position(), eyes->transform().position(),
                                                             engine::Clamp01(dt * kFollowFraction)));
     } else if (driving) {
         auto* bike = currentMotorbike.get();
@@ -197,8 +198,8 @@ void PlayerController::UpdateStandUp(bool set) {
 }
 
 void PlayerController::ApplyPosture(const Posture& posture) {
-    if (auto* feet = feetPosition.get()) feet->localPosition = {0.f, posture.feetY, 0.f};
-    if (auto* e = eyes.get()) e->localPosition = {0.f, posture.eyesY, 0.f};
+    if (auto* feet = feetPosition.get()) feet->transform().localPosition = {0.f, posture.feetY, 0.f};
+    if (auto* e = eyes.get()) e->transform().localPosition = {0.f, posture.eyesY, 0.f};
     SetCapsuleShape(posture.height, posture.stepOffset);
 }
 
@@ -216,7 +217,7 @@ void PlayerController::PlayStepSoundBySurface(float speed) {
     const std::string group = StepSoundFor(lastSurfaceTag);
     if (group.empty()) return;
     if (!standup) speed *= 0.5f;
-    const engine::Vec3 feet = feetPosition ? feetPosition->position() : transform().position();
+    const engine::Vec3 feet = feetPosition ? feetPosition->transform().position() : transform().position();
     engine::SoundParams params;
     params.volume = speed;
     engine::World::Current().Service<engine::AudioService>().PlaySoundAt(group, feet, params);
@@ -227,9 +228,9 @@ bool PlayerController::EnemieInFOV() const {
     auto* rod = RodBehaviour::instance.get();
     if (!rod || rod->ghost) return false;
     const auto* e = eyes.get();
-    const engine::Vec3 from = e ? e->position() : transform().position();
-    const engine::Vec3 forward = e ? e->forward() : transform().forward();
-    const engine::Vec3 target = rod->eyes ? rod->eyes->position() : rod->transform().position();
+    const engine::Vec3 from = e ? e->transform().position() : transform().position();
+    const engine::Vec3 forward = e ? e->transform().forward() : transform().forward();
+    const engine::Vec3 target = rod->eyesTrans ? rod->eyesTrans->transform().position() : rod->transform().position();
     const engine::Vec3 to = Normalized(target - from);
     const engine::Vec3 f = Normalized(forward);
     if (to.magnitude() == 0.f || f.magnitude() == 0.f) return false;
@@ -240,7 +241,7 @@ bool PlayerController::EnemieInFOV() const {
 void PlayerController::ChaseCheck() {
     if (knowFollowedByEnemie) return;
     auto* rod = RodBehaviour::instance.get();  // none: no chase
-    if (!rod || !rod->canSeePlayer || rod->state != RodState::FOLLOWING_PLAYER || !EnemieInFOV()) return;
+    if (!rod || !rod->canSeePlayer || rod->state.current() != RodState::FOLLOWING_PLAYER || !EnemieInFOV()) return;
     secondsWithoutKnowingEnemieChasing = 0.f;
     OnStartChasing();
     StartRoutine("UpdateEnemieChasingState", UpdateEnemieChasingState());
@@ -258,7 +259,7 @@ engine::Routine PlayerController::UpdateEnemieChasingState() {
         auto* rod = RodBehaviour::instance.get();
         const bool mutual = rod && EnemieInFOV() && rod->canSeePlayer;
         if (mutual) {
-            if (rod->state == RodState::FOLLOWING_PLAYER) {
+            if (rod->state.current() == RodState::FOLLOWING_PLAYER) {
                 secondsWithoutKnowingEnemieChasing = 0.f;
             } else {
                 OnFinishChasing();
@@ -350,6 +351,15 @@ void PlayerController::LeaveMotorbike() {
     engine::DontDestroyOnLoad(gameObject());
 }
 
+void PlayerController::OnTriggerEnter(engine::Collider& other) {
+    if (auto* zone = other.GetComponent<WayPointsZoneBehaviour>()) OnEnterNewZone(*zone);
+}
+
+void PlayerController::OnEnterNewZone(WayPointsZoneBehaviour& newZone) {
+    currentZone = &newZone;
+    newZone.OnPlayerEntered();
+}
+
 void PlayerController::AddMotorbikeDirection(float x, float y) {
     motorbikeDirection.x = engine::Clamp(motorbikeDirection.x + x, -1.f, 1.f);
     motorbikeDirection.y = engine::Clamp(motorbikeDirection.y + y, -1.f, 1.f);
@@ -404,7 +414,7 @@ void PlayerController::OnControllerColliderHit(const engine::ControllerColliderH
     lastSurfaceTag = tag;
     auto* body = hit.rigidbody;
     if (!body || body->isKinematic) return;
-    const float feetY = feetPosition ? feetPosition->position().y : transform().position().y;
+    const float feetY = feetPosition ? feetPosition->transform().position().y : transform().position().y;
     if (hit.point.y <= feetY) return;
     float factor = 0.f;
     if (tag == "Pushable") factor = pushItemsFactor;

@@ -28,6 +28,7 @@ class HiddingPlaceBehaviour;
 class PlayerRagDoll;
 class FishingRodBehaviour;
 class MotorbikeController;
+class WayPointsZoneBehaviour;
 
 // What the hand is doing (derived from the player's fields).
 enum class HandState { EMPTY = 0, GLIDING = 1, HELD = 2, TRAVELLING = 3 };
@@ -55,7 +56,8 @@ public:
     engine::Ref<engine::GameObject> childCam;  // the camera whose far clip plane the level sets
     engine::Ref<PlayerRagDoll> ragdoll;
     engine::LayerMask techo = engine::LayerMask::Nothing();  // ceilings for the stand-up test
-    engine::TransformRef eyes, feetPosition, carryingItemPosition;
+    engine::Ref<engine::GameObject> eyes, feetPosition;  // eye point, feet point
+    engine::TransformRef carryingItemPosition;
     engine::Ref<engine::GameObject> playerGraphics;
     engine::Ref<HiddingPlaceBehaviour> currentHiddingPlace;
     engine::Ref<PuzleItemBehaviour> currentItem;
@@ -85,6 +87,7 @@ public:
     engine::Vec2 motorbikeDirection;
     float secondsWithoutKnowingEnemieChasing = 0.f;
     engine::Ref<MotorbikeController> currentMotorbike;
+    engine::Ref<WayPointsZoneBehaviour> currentZone;
     float pushItemsFactor = 0.1f, pushRodFactor = 3.f;
     bool colliderEnabled = true;  // the character capsule
 
@@ -110,6 +113,8 @@ public:
 
     // ---- Contacts of the moving capsule (from the character controller)
     void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnEnterNewZone(WayPointsZoneBehaviour& newZone);
 
     // ---- Steps, chase, hiding, motorbike
     void PlayStepSoundBySurface(float speed);

@@ -24,7 +24,7 @@ void PlayerSceneController::StartPlayerInNewScene() {
     player->transform().setRotation(start.rotation());
     if (auto* stick = Joystick::instance.get()) stick->Reset();
     if (auto* look = SimpleSmoothMouseLook::instance.get()) {
-        if (auto* eyes = player->eyes.get()) look->transform().setPosition(eyes->position());
+        if (auto* eyes = player->eyes.get()) look->transform().setPosition(eyes->transform().position());
         const engine::Vec3 e = transform().rotation().eulerAngles();
         look->desiredX = e.y;
         look->desiredY = LookRig::CheckAngle(e.x);

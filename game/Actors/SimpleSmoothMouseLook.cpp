@@ -73,8 +73,8 @@ void SimpleSmoothMouseLook::OnEnterHiddingPlace(HiddingPlaceBehaviour& place) {
 void SimpleSmoothMouseLook::OnExitHiddingPlace(HiddingPlaceBehaviour& place) {
     auto* p = PlayerController::instance.get();
     if (p)
-        if (auto* out = place.enemiePositionToDiscover.get()) p->transform().setPosition(out->position());
-    if (p && p->eyes) transform().setPosition(p->eyes->position());
+        if (auto* out = place.enemiePositionToDiscover.get()) p->transform().setPosition(out->transform().position());
+    if (p && p->eyes) transform().setPosition(p->eyes->transform().position());
     desiredX = transform().rotation().eulerAngles().y;
     desiredY = 0.f;
     canLook = true;
@@ -107,7 +107,7 @@ void SimpleSmoothMouseLook::LookRod() {
     canLook = false;
     auto* rod = RodBehaviour::instance.get();
     if (!rod) return;
-    const engine::Vec3 target = rod->eyes ? rod->eyes->position() : rod->transform().position();
+    const engine::Vec3 target = rod->eyesTrans ? rod->eyesTrans->transform().position() : rod->transform().position();
     const engine::Vec2 angles = AnglesOf(target - transform().position());
     transform().setRotation(engine::Quat::Euler({angles.x, angles.y, 0.f}));
     if (auto* p = PlayerController::instance.get()) p->transform().setRotation(engine::Quat::Euler({0.f, angles.y, 0.f}));

@@ -41,8 +41,8 @@ protected:
         for (auto* child : {eyes, feet, hand}) child->transform().SetParent(&body.transform(), false);
         hand->transform().localPosition = {0.3f, 0.8f, 0.5f};
         player = &body.AddComponent<PlayerController>();
-        player->eyes = &eyes->transform();
-        player->feetPosition = &feet->transform();
+        player->eyes = eyes;
+        player->feetPosition = feet;
         player->carryingItemPosition = &hand->transform();
         player->velocityByJoystickHorizontal = engine::AnimationCurve::Linear(-1.f, -1.f, 1.f, 1.f);
         player->velocityByJoystickVertical = engine::AnimationCurve::Linear(-1.f, -1.f, 1.f, 1.f);
@@ -162,7 +162,7 @@ TEST_F(Player, ChaseEndsOnTheEleventhSecondWithoutMutualSight) {
     rodObject.transform().setPosition({0.f, 1.1f, 5.f});
     auto& rod = rodObject.AddComponent<game::RodBehaviour>();
     rod.canSeePlayer = true;
-    rod.state = game::RodState::FOLLOWING_PLAYER;
+    rod.state.Reset(game::RodState::FOLLOWING_PLAYER);  // its think is not running: the test is its sight
     player->canMove = false;
     world.Step();
     ASSERT_TRUE(player->knowFollowedByEnemie);

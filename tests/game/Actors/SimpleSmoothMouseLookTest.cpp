@@ -98,7 +98,7 @@ TEST_F(Look, LeavingAHidingPlaceKeepsTheYawAndLevelsThePitch) {
     auto& out = world.CreateGameObject("Out");
     out.transform().setPosition({3.f, 0.f, 3.f});
     place.camPosition = &view.transform();
-    place.enemiePositionToDiscover = &out.transform();
+    place.enemiePositionToDiscover = &out;
 
     look->OnEnterHiddingPlace(place);
     EXPECT_FALSE(look->canLook);
