@@ -24,8 +24,6 @@ public:
     // Frames per second the game asks of a windowed run (−1: the platform's choice).
     // Headless runs keep their fixed frame time.
     int targetFrameRate = -1;
-    // Desktop cursor locked to the window centre (mouse look) or free.
-    bool cursorLocked = false;
 
     // Addresses that may be opened outside the application.
     void SetAllowedLinks(std::vector<std::string> links) { allowedLinks_ = std::move(links); }

@@ -9,7 +9,6 @@
 #include "Flow/UIEventsManager.h"
 #include "World/HoldToActTarget.h"
 #include "World/PuzleItemBehaviour.h"
-#include "engine/app/Application.h"
 #include "engine/app/Screen.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -76,7 +75,7 @@ void PlayerInteraction::Start() {
 
 void PlayerInteraction::UpdateCursorByInputMode() {
     auto* p = PlayerController::instance.get();
-    engine::Application::Current().cursorLocked = p && !p->mobileInput;
+    engine::Input::SetCursorLocked(p && !p->mobileInput);
 }
 
 void PlayerInteraction::Update() {
@@ -216,7 +215,7 @@ void PlayerInteraction::PCInput() {
         p->mobileInput = !p->mobileInput;
         UpdateCursorByInputMode();
     }
-    if (Input::GetKeyDown("P")) (void)Capture();
+    // P (on release) is taken by the window loop, which saves the frame it draws.
 }
 
 std::string PlayerInteraction::LocalStamp() {
