@@ -1,46 +1,58 @@
 #include "Actors/PlayerSceneController.h"
 
 #include "Actors/PlayerController.h"
+#include "Actors/PlayerRagDoll.h"
 #include "Actors/SimpleSmoothMouseLook.h"
+#include "Actors/WayPointsZoneBehaviour.h"
 #include "Flow/Joystick.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 
 namespace game {
 
 void PlayerSceneController::Describe(engine::TypeDescriber<PlayerSceneController>& f) {
     f.instance(&PlayerSceneController::instance, engine::InstancePolicy::LatestWins);
     f.field("startPosition", &PlayerSceneController::startPosition);
-    f.method("UpdateController", &PlayerSceneController::UpdateController);
+    f.field("startZone", &PlayerSceneController::startZone);
 }
 
 void PlayerSceneController::StartPlayerInNewScene() {
-    controller = PlayerController::instance;
-    auto* player = controller.get();
-    if (!player) return;
-    player->standup = true;
-    const engine::Transform& start = startPosition ? *startPosition : transform();
-    player->transform().setPosition(start.position());
-    player->transform().setRotation(start.rotation());
+    controller = PlayerController::instance.get();
+    auto* p = controller.get();
+    if (!p) return;
+    p->standup = true;
+    if (auto* start = startPosition.get()) {
+        p->transform().setPosition(start->transform().position());
+        p->transform().setRotation(start->transform().rotation());
+    } else {
+        auto* scene = gameObject().scene();
+        engine::Log::Error((scene ? scene->name() + "/" : std::string()) + gameObject().name() +
+                           ": PlayerSceneController has no start position; the player stays where he is");
+    }
+    p->currentZone = startZone;
     if (auto* stick = Joystick::instance.get()) stick->Reset();
     if (auto* look = SimpleSmoothMouseLook::instance.get()) {
-        if (auto* eyes = player->eyes.get()) look->transform().setPosition(eyes->transform().position());
+        if (p->eyes) look->transform().setPosition(p->eyes->transform().position());
         const engine::Vec3 e = transform().rotation().eulerAngles();
         look->desiredX = e.y;
         look->desiredY = LookRig::CheckAngle(e.x);
     }
-    Invoke("UpdateController", kUpdateControllerDelay, [this] { UpdateController(); });
+    Invoke("UpdateController", 0.1f, [this] { UpdateController(); });
 }
 
 void PlayerSceneController::UpdateController() {
-    auto* player = controller.get();
-    if (!player) return;
-    player->gameObject().SetActive(true);
-    player->InitializeOnStartScene();
+    auto* p = controller.get();
+    if (!p) return;
+    p->gameObject().SetActive(true);
+    p->InitializeOnStartScene();
 }
 
 void PlayerSceneController::PreparePlayerForChangeScene() {
-    if (auto* player = PlayerController::instance.get()) player->OnFinalize();
+    auto* p = PlayerController::instance.get();
+    if (!p) return;
+    if (auto* ragdoll = p->ragdoll.get()) ragdoll->RestoreRagDoll();
+    p->OnFinalize();
 }
 
 }  // namespace game

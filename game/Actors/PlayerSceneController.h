@@ -1,29 +1,31 @@
 #pragma once
-// Puts the player at the level's start point when the level begins and prepares him for
-// leaving it. The van's arrival point of the other levels belongs to the van; here every
-// level starts the player at its own start point.
+// Puts the player at the level's start point when the level begins, and prepares him
+// for leaving it.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"
-#include "engine/reflect/FieldTypes.h"
+
+namespace engine {
+class GameObject;
+}
 
 namespace game {
 
 class PlayerController;
+class WayPointsZoneBehaviour;
 
 class PlayerSceneController : public engine::Component {
     NIVALOR_COMPONENT(PlayerSceneController, engine::Component)
 public:
     static inline engine::Ref<PlayerSceneController> instance;
-    static constexpr float kUpdateControllerDelay = 0.1f;
-
-    engine::TransformRef startPosition;
+    engine::Ref<engine::GameObject> startPosition;
     engine::Ref<PlayerController> controller;
+    engine::Ref<WayPointsZoneBehaviour> startZone;
 
+    static void Describe(engine::TypeDescriber<PlayerSceneController>& f);
     void StartPlayerInNewScene();
     void UpdateController();
     void PreparePlayerForChangeScene();
-    static void Describe(engine::TypeDescriber<PlayerSceneController>& f);
 };
 
 }  // namespace game

@@ -67,7 +67,7 @@ void SimpleSmoothMouseLook::OnLookAroundOnTutorial() {
 void SimpleSmoothMouseLook::OnEnterHiddingPlace(HiddingPlaceBehaviour& place) {
     canLook = false;
     if (auto* bob = CameraMoveAnimation::instance.get()) bob->SetAnimationState(false);
-    if (auto* view = place.camPosition.get()) TakePose(view->position(), view->rotation());
+    if (auto* view = place.camPosition.get()) TakePose(view->transform().position(), view->transform().rotation());
 }
 
 void SimpleSmoothMouseLook::OnExitHiddingPlace(HiddingPlaceBehaviour& place) {

@@ -1,5 +1,6 @@
 #include "Flow/GameManager.h"
 
+#include "Actors/RodBehaviour.h"
 #include "Actors/SimpleSmoothMouseLook.h"
 #include "Flow/AnalyticsManager.h"
 #include "Flow/AppRating.h"
@@ -337,6 +338,8 @@ void GameManager::LoadGameScene() {
     gameover = playerCatched = gameCompleted = travelling = playerGotHit = secretFinalCompleted = false;
     gameStarted = true;
     for (auto& c : cutScenes) c.completed = false;
+    // A catch in the neighbourhood belongs to the run it happened in.
+    if (auto* rod = RodBehaviour::instance.get()) rod->trappedPlayerOnBarrio = false;
 }
 
 int GameManager::GetCurrentGamePoints() const {

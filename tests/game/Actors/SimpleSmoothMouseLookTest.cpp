@@ -97,7 +97,7 @@ TEST_F(Look, LeavingAHidingPlaceKeepsTheYawAndLevelsThePitch) {
     view.transform().setRotation(engine::Quat::Euler({20.f, 135.f, 0.f}));
     auto& out = world.CreateGameObject("Out");
     out.transform().setPosition({3.f, 0.f, 3.f});
-    place.camPosition = &view.transform();
+    place.camPosition = &view;
     place.enemiePositionToDiscover = &out;
 
     look->OnEnterHiddingPlace(place);
