@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/app/Application.h"
+#include "engine/app/Screen.h"
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -52,6 +53,14 @@ int RunWindowed(const RunOptions& options, const std::string& scriptFile) {
     engine::World& world = session.world();
     world.Service<engine::Application>().SetHeadless(false);
     session.SetRenderer(renderer.get());
+    // Captures the game asks for (engine::Screen::Capture) draw and save this window's frame.
+    world.Service<engine::Screen>().capturer = [&renderer, &world](const std::filesystem::path& path) {
+        renderer->Render(world);
+        std::string whyNot;
+        if (renderer->SavePng(path.string(), &whyNot)) return true;
+        engine::Log::Warning("screenshot not saved: " + whyNot);
+        return false;
+    };
     engine::DesktopInput input(world);
     engine::SdlAudioOutput sound(world, session.assetsDir());
 

@@ -23,6 +23,10 @@ public:
     int qualityLevel() const { return qualityLevel_; }
     void SetQualityLevel(int level) { qualityLevel_ = level; }
 
+    // Frames per second the game asks of a windowed run (−1: the platform's choice).
+    // Headless runs keep their fixed frame time.
+    int targetFrameRate = -1;
+
     // Addresses that may be opened outside the application.
     void SetAllowedLinks(std::vector<std::string> links) { allowedLinks_ = std::move(links); }
     void SetHeadless(bool headless) { headless_ = headless; }

@@ -2,6 +2,9 @@
 // The screen the game draws on: its size in pixels and its safe area (the part not
 // covered by notches and rounded corners). Headless runs use a 1920 x 1080 screen whose
 // safe area is the whole screen; tests and a renderer may set others.
+#include <filesystem>
+#include <functional>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -21,6 +24,11 @@ public:
     int width = 1920;
     int height = 1080;
     ScreenRect safeArea{0, 0, 1920, 1080};
+
+    // Writes the current frame as a PNG at `path`. A renderer installs `capturer`;
+    // without one (headless) the capture fails with a log line naming the path.
+    std::function<bool(const std::filesystem::path&)> capturer;
+    [[nodiscard]] static bool Capture(const std::filesystem::path& path);
 };
 
 }  // namespace engine

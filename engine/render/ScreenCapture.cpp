@@ -10,15 +10,9 @@
 namespace engine::render {
 
 std::string CaptureFileName(const std::tm& local) {
-    // Written as "26/12/2026 18:30:05", then "/" → "-", " " → "_", ":" → "-".
     char text[64] = {};
-    std::strftime(text, sizeof text, "%d/%m/%Y %H:%M:%S", &local);
-    std::string name = text;
-    for (char& c : name) {
-        if (c == '/' || c == ':') c = '-';
-        else if (c == ' ') c = '_';
-    }
-    return "nivalor_" + name + ".png";
+    std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
+    return "nivalor_" + std::string(text) + ".png";
 }
 
 std::optional<std::string> Capture(Renderer& renderer, World& world) {

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop screenshot: the current frame as a PNG in the data folder, named
-// "nivalor_" and the local date and time, day first, with "-" between the parts of
-// the date and of the time and "_" between them ("nivalor_26-12-2026_18-30-05.png").
+// "nivalor_" and the local date and time as yyyy-MM-dd_HH-mm-ss
+// ("nivalor_2026-12-26_18-30-05.png"): only letters, digits, "_" and "-", whatever the
+// locale, so the name never leaves the data folder.
 #include <ctime>
 #include <optional>
 #include <string>

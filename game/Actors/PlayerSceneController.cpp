@@ -4,6 +4,7 @@
 #include "Actors/PlayerRagDoll.h"
 #include "Actors/SimpleSmoothMouseLook.h"
 #include "Actors/WayPointsZoneBehaviour.h"
+#include "Flow/Joystick.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -30,19 +31,28 @@ void PlayerSceneController::StartPlayerInNewScene() {
                            ": PlayerSceneController has no start position; the player stays where he is");
     }
     p->currentZone = startZone;
-    if (auto* look = SimpleSmoothMouseLook::instance.get(); look && p->eyes)
-        look->transform().setPosition(p->eyes->transform().position());
+    if (auto* stick = Joystick::instance.get()) stick->Reset();
+    if (auto* look = SimpleSmoothMouseLook::instance.get()) {
+        if (p->eyes) look->transform().setPosition(p->eyes->transform().position());
+        const engine::Vec3 e = transform().rotation().eulerAngles();
+        look->desiredX = e.y;
+        look->desiredY = LookRig::CheckAngle(e.x);
+    }
     Invoke("UpdateController", 0.1f, [this] { UpdateController(); });
 }
 
 void PlayerSceneController::UpdateController() {
-    if (auto* p = controller.get()) p->gameObject().SetActive(true);
+    auto* p = controller.get();
+    if (!p) return;
+    p->gameObject().SetActive(true);
+    p->InitializeOnStartScene();
 }
 
 void PlayerSceneController::PreparePlayerForChangeScene() {
     auto* p = PlayerController::instance.get();
     if (!p) return;
     if (auto* ragdoll = p->ragdoll.get()) ragdoll->RestoreRagDoll();
+    p->OnFinalize();
 }
 
 }  // namespace game

@@ -267,7 +267,7 @@ GameScene GameManager::GetScene(int sceneNumber) const {
     return GameScene::BARRIO;
 }
 
-GameScene GameManager::CurrentScene() const {
+GameScene GameManager::CurrentScene() {
     int active = engine::World::Current().activeScene().buildIndex;
     if (active >= 3 && active <= 10) return static_cast<GameScene>(active - 2);
     return GameScene::MENU;

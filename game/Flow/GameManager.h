@@ -103,7 +103,7 @@ public:
     // ---- Scenes
     int GetSceneID(GameScene scene) const;
     GameScene GetScene(int sceneNumber) const;
-    GameScene CurrentScene() const;
+    static GameScene CurrentScene();
     void OnChangeGameplayScene(int sceneNumber, float fadeOutTime);
     void OnMenuSceneLoaded();
     void OnMenuSceneFinished() {}

@@ -133,7 +133,7 @@ void GamePlayController::OnInitializeGameplay() {
 
     UpdateFog(false, kFogStart, kFogEnd);
 
-    std::vector<engine::Ref<engine::GameObject>> itemHolders;
+    std::vector<engine::Ref<ItemHolderBehaviour>> itemHolders;
     if (auto* holders = ItemHolderSceneController::instance.get()) {
         holders->Initialize();
         itemHolders = holders->itemHolders;
@@ -191,7 +191,7 @@ void GamePlayController::OnStartGame() {
         // Without the tutorial the map is already placed in the van.
         if (puzles) puzles->MarkCompleted(PuzleName::COLOCAR_MAPA);
         if (auto* items = InteractableItemsManager::instance.get())
-            if (auto* map = items->GetPuzleItem(PuzleItemName::MAP)) map->isUsed = true;
+            if (auto* map = items->GetPuzleItemData(PuzleItemName::MAP)) map->isUsed = true;
         OnCompletePuzlesOnStart();
     }
 
@@ -631,7 +631,7 @@ void GamePlayController::OnGameOver() {
 void GamePlayController::OnClickInteract() {
     auto* ray = PlayerInteraction::instance.get();
     if (!ray || !ray->hasInteraction) return;
-    if (auto* target = ray->currentInteraction.get()) target->Interact();
+    if (auto* target = ray->currentInteractionItem.get()) target->Interact();
 }
 
 engine::Task<void> GamePlayController::OnClickCompleteInteract() {
@@ -642,13 +642,13 @@ engine::Task<void> GamePlayController::OnClickCompleteInteract() {
     if (!rewarded) co_return;
     // The player may have looked elsewhere while the advert ran: take the target now.
     auto* ray = PlayerInteraction::instance.get();
-    if (auto* target = ray ? ray->currentInteraction.get() : nullptr) target->CompleteInteract();
+    if (auto* target = ray ? ray->currentInteractionItem.get() : nullptr) target->CompleteInteract();
 }
 
 void GamePlayController::OnClickRideMotorbike() {
     auto* ray = PlayerInteraction::instance.get();
     if (!ray || !ray->hasInteraction) return;
-    if (auto* target = ray->currentInteraction.get())
+    if (auto* target = ray->currentInteractionItem.get())
         if (auto* motorbike = target->GetComponent<MotorbikeController>()) motorbike->RideMotorbike();
 }
 

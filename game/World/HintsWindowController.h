@@ -17,7 +17,8 @@ public:
     // Placeholders of the hints window's reports.
     void OnTakePuzleItem(PuzleItemName) {}
     void OnDropItem(PuzleItemName) {}
-    void OnDisableRadar() {}
+    void OnDisableRadar() { usingRadarItem = PuzleItemName::NONE; }
+    PuzleItemName usingRadarItem = PuzleItemName::NONE;  // the item the radar follows
     void OnCompletePuzle(PuzleName) {}
     void OnEnterPuzleZone(PuzleName) {}
     void OnLeavePuzleZone(PuzleName) {}

@@ -1,10 +1,37 @@
 #include "World/InteractableItem.h"
 
+#include "Flow/GameUIManager.h"
+#include "World/InteractableItemsManager.h"
+#include "engine/ui/Button.h"
+
 namespace game {
 
-void InteractableItem::Describe(engine::TypeDescriber<InteractableItem>& f) {
-    f.field("canCompleteWithRV", &InteractableItem::canCompleteWithRV);
+void InteractableItemData::Describe(engine::RecordDescriber<InteractableItemData>& f) {
+    f.field("name", &InteractableItemData::name);
+    f.field("nameKey", &InteractableItemData::nameKey);
+    f.field("interactionKey", &InteractableItemData::interactionKey);
+    f.field("tryInteractionKey", &InteractableItemData::tryInteractionKey);
+    f.field("interactSprite", &InteractableItemData::interactSprite);
 }
+
+void InteractableItem::Describe(engine::TypeDescriber<InteractableItem>& f) {
+    f.field("interactionAvailable", &InteractableItem::interactionAvailable);
+    f.field("canCompleteWithRV", &InteractableItem::canCompleteWithRV);
+    f.field("interactionName", &InteractableItem::interactionName);
+    f.field("hasOtherInteraction", &InteractableItem::hasOtherInteraction);
+}
+
+engine::AssetRef InteractableItem::iconSprite() const {
+    auto* catalogue = InteractableItemsManager::instance.get();
+    return catalogue ? catalogue->defaultInteractSprite : engine::AssetRef{};
+}
+
+void InteractableItem::CompleteInteract() {
+    if (auto* hud = GameUIManager::instance.get()) GameUIManager::SetButtonShown(hud->completeInteractButton.get(), false);
+    canCompleteWithRV = false;
+}
+
+void InteractableItem::Initialize() { mTrans = &transform(); }
 
 }  // namespace game
 

@@ -1,10 +1,19 @@
 #include "World/ItemHolderSceneController.h"
 
+#include "engine/core/World.h"
+
 namespace game {
 
 void ItemHolderSceneController::Describe(engine::TypeDescriber<ItemHolderSceneController>& f) {
     f.instance(&ItemHolderSceneController::instance, engine::InstancePolicy::LatestWins);
-    f.field("itemHolders", &ItemHolderSceneController::itemHolders);
+}
+
+void ItemHolderSceneController::Initialize() {
+    itemHolders.clear();
+    for (auto* holder : engine::World::Current().FindAll<ItemHolderBehaviour>()) {
+        holder->Initialize();
+        itemHolders.emplace_back(holder);
+    }
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@ public:
     int rechargesWithVideo = 0;  // refills granted by rewarded adverts, for the HUD and tests
     void Reset() { rechargesWithVideo = 0; }
     void OnRechargeWithVideo() { ++rechargesWithVideo; }
+    void Shoot() {}
     static void Describe(engine::TypeDescriber<MikeGunBehaviour>& f);
 };
 

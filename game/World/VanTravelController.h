@@ -6,6 +6,8 @@
 
 namespace game {
 
+class PuzleItemBehaviour;
+
 class VanTravelController : public engine::Component {
     NIVALOR_COMPONENT(VanTravelController, engine::Component)
 public:
@@ -14,6 +16,8 @@ public:
     void OnArriveToLocation() {}
     void OnStartTravel() {}
     void OnLeaveLocation() {}
+    void OnAddItem(PuzleItemBehaviour&) {}
+    void OnRemoveItem(PuzleItemBehaviour&) {}
     static void Describe(engine::TypeDescriber<VanTravelController>& f);
 };
 

@@ -58,7 +58,7 @@ TEST_F(RewardedAds, ScriptedFillAndRewardCompleteTheInteractionAndANoRewardDoesN
     auto& ray = w.CreateGameObject("Ray").AddComponent<game::PlayerInteraction>();
     auto& door = w.CreateGameObject("Door").AddComponent<Assisted>();
     ray.hasInteraction = true;
-    ray.currentInteraction = &door;
+    ray.currentInteractionItem = &door;
     auto& level = *game::GamePlayController::instance;
 
     Ads("loaded", {"rv"});

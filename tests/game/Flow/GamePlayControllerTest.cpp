@@ -13,6 +13,7 @@
 #include "Flow/GameplayPauseController.h"
 #include "Flow/TransitionManager.h"
 #include "World/InteractableItem.h"
+#include "World/InteractableItemsManager.h"
 #include "World/MikeGunBehaviour.h"
 #include "World/PuzleItemBehaviour.h"
 #include "World/PuzlesManager.h"
@@ -317,16 +318,25 @@ TEST_F(Level, ReadingTheMapWhileFollowedKeepsThePuzzleOpen) {
 TEST_F(Level, ReplayedPuzzleNeverConsumesTheCarriedItem) {
     auto& player = MakePlayer();
     GoTo(7);  // the tree house is at the camping site
+    auto& catalogue = *game::InteractableItemsManager::instance;
+    if (!catalogue.GetPuzleItemData(game::PuzleItemName::LLAVE_ARBOL)) {
+        game::PuzleItemData record;
+        record.name = game::PuzleItemName::LLAVE_ARBOL;
+        catalogue.puzleItems.push_back(record);
+    }
+    auto& record = *catalogue.GetPuzleItemData(game::PuzleItemName::LLAVE_ARBOL);
+    record.disableOnUse = true;
     auto& itemObject = run.world().CreateGameObject("Key");
     auto& item = itemObject.AddComponent<game::PuzleItemBehaviour>();
+    item.itemName = game::PuzleItemName::LLAVE_ARBOL;
     player.currentItem = &item;
     player.carryingItem = true;
     game::GameplayReport::OnUsePuzleItem(PuzleName::ACCEDER_CASA_ARBOL, false);
     EXPECT_TRUE(player.carryingItem);
-    EXPECT_FALSE(item.isUsed);
+    EXPECT_FALSE(record.isUsed);
     game::GameplayReport::OnUsePuzleItem(PuzleName::ACCEDER_CASA_ARBOL, true);
     EXPECT_FALSE(player.carryingItem);
-    EXPECT_TRUE(item.isUsed);
+    EXPECT_TRUE(record.isUsed);
     EXPECT_TRUE(game::PuzlesManager::instance->IsCompleted(PuzleName::ACCEDER_CASA_ARBOL));
 }
 
@@ -341,12 +351,12 @@ TEST_F(Level, RewardedAssistAndRefill) {
     auto& first = w.CreateGameObject("Door").AddComponent<CountingInteractable>();
     auto& second = w.CreateGameObject("Drawer").AddComponent<CountingInteractable>();
     ray.hasInteraction = true;
-    ray.currentInteraction = &first;
+    ray.currentInteractionItem = &first;
 
     // Reward earned: the target looked at when it arrives is completed.
     level().OnClickCompleteInteract();
     ASSERT_EQ(ads.requests, (std::vector<std::string>{"COMPLETE_INTERACTION"}));
-    ray.currentInteraction = &second;
+    ray.currentInteractionItem = &second;
     ads.pending.back().SetResult(true);
     EXPECT_EQ(first.completes, 0);
     EXPECT_EQ(second.completes, 1);
@@ -379,7 +389,7 @@ TEST_F(Level, RewardArrivingAfterTheLevelUnloadedIsDropped) {
     auto& target = run.world().CreateGameObject("Door").AddComponent<CountingInteractable>();
     run.world().DontDestroyOnLoad(target.gameObject());
     ray.hasInteraction = true;
-    ray.currentInteraction = &target;
+    ray.currentInteractionItem = &target;
     level().OnClickCompleteInteract();
     GoTo(2);
     ASSERT_EQ(GamePlayController::instance.get(), nullptr);
