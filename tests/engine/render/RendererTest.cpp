@@ -296,10 +296,10 @@ TEST(RendererGameTest, FadeOutToTheFirstLevelEndsOnBlackWithTheLoadingText) {
 
 namespace {
 
-TEST(ScreenCaptureTest, FileNameIsTheLocalDateAndTimeWithoutSlashesSpacesOrColons) {
+TEST(ScreenCaptureTest, FileNameIsTheLocalDateAndTimeYearFirst) {
     std::tm t{};
     t.tm_year = 2026 - 1900, t.tm_mon = 11, t.tm_mday = 6, t.tm_hour = 8, t.tm_min = 5, t.tm_sec = 9;
-    EXPECT_EQ(engine::render::CaptureFileName(t), "nivalor_06-12-2026_08-05-09.png");
+    EXPECT_EQ(engine::render::CaptureFileName(t), "nivalor_2026-12-06_08-05-09.png");
 }
 
 }  // namespace
