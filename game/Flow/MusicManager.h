@@ -17,6 +17,7 @@ public:
     void OnGamePlaySceneLoaded() {}
     void OnGamePlaySceneClosed() {}
     void OnStartGameplayMusic() {}
+    void OnStartHomeMusic() {}
     void OnStartChaseMusic() {}
     void OnFinishChaseMusic() {}
     void OnStopChaseMusic() {}
