@@ -9,6 +9,7 @@
 #include "World/InteractableItemName.h"
 #include "World/InteractableItemsManager.h"
 #include "World/ItemHolderBehaviour.h"
+#include "World/LlavePayasoBehaviour.h"
 #include "World/PuzleItemBehaviour.h"
 #include "World/PuzleItemName.h"
 #include "engine/core/GameObject.h"
@@ -249,6 +250,31 @@ TEST_F(Catalogue, ResetDataForgetsTheRunAndTheNextRunShowsUsedItemsAgain) {
     EXPECT_FALSE(pala.playerOwned);
     EnterLevel(GameScene::BARRIO, true);
     EXPECT_TRUE(Shown(PuzleItemName::PALA));
+}
+
+TEST_F(Catalogue, TheHomelessMansKeyIsOutOfReachForTwoSecondsUntilItHasBeenMoved) {
+    auto& templ = world.CreateGameObject("ClownKey");
+    templ.SetActive(false);
+    templ.AddComponent<game::LlavePayasoBehaviour>();
+    PuzleItemData record;
+    record.name = PuzleItemName::LLAVE_PAYASO;
+    record.puzleItemTemplate = &templ;
+    record.locations = {At(GameScene::CENTRO_COMERCIAL, 1)};
+    records.push_back(record);
+    Build();
+    EnterLevel(GameScene::CENTRO_COMERCIAL, true);
+    auto& key = Item(PuzleItemName::LLAVE_PAYASO);
+    key.Interact();
+    EXPECT_FALSE(key.playerOwned);
+    EXPECT_FALSE(key.interactionAvailable);
+    world.Advance(1.9);
+    EXPECT_FALSE(key.interactionAvailable);
+    world.Advance(0.15);
+    EXPECT_TRUE(key.interactionAvailable);
+
+    catalogue->GetPuzleItemData(PuzleItemName::LLAVE_PAYASO)->isDirty = true;
+    key.Interact();
+    EXPECT_TRUE(key.playerOwned);
 }
 
 }  // namespace
