@@ -7,6 +7,7 @@
 // Traces `state {component: <object name>, field: "state", value}` on every change.
 #include <string>
 
+#include "Actors/RodDoor.h"
 #include "World/InteractableItem.h"
 #include "World/InteractableItemName.h"
 #include "World/PuzleItemName.h"
@@ -28,7 +29,7 @@ NIVALOR_ENUM(ContainerState, OPENED, CLOSED, CLOSED_WITH_KEY, CLOSED_BLOCKED, CL
 enum class ContainerType { DOOR = 0, DRAWER = 1 };
 NIVALOR_ENUM(ContainerType, DOOR, DRAWER)
 
-class ContainerBehaviour : public InteractableItem {
+class ContainerBehaviour : public InteractableItem, public RodDoor {
     NIVALOR_COMPONENT(ContainerBehaviour, InteractableItem)
 public:
     static constexpr float kLockedMessageSeconds = 10.f;
@@ -79,6 +80,9 @@ public:
 
     // Closed in any of its three closed states.
     bool IsClosed() const;
+    // What the antagonist asks of a door in its way (it opens only shut, unlocked ones).
+    bool IsClosedUnlocked() const override { return state.current() == ContainerState::CLOSED; }
+    engine::Collider* DoorCollider() override { return mCollider.get(); }
     // Switches a named navigation cut (none when the name is empty).
     static void SwitchCut(const std::string& cut, bool on);
 

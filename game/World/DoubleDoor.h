@@ -30,6 +30,7 @@ public:
     void OnAnimateClose() override;
     void OnEndClose() override;
     void OnFinishAction() override;
+    bool IsDoubleDoor() const override { return true; }
 
     // The component on the other leaf: door1's when that is not this one, else door2's.
     DoubleDoor* Partner() const;

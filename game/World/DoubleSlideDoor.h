@@ -36,6 +36,7 @@ public:
     void OnAnimateClose() override;
     void OnEndClose() override;
     void OnFinishAction() override;
+    bool IsDoubleDoor() const override { return true; }
     void GetOpenedPosition();
     void GetClosedPosition();
     void PreviewOpenedPosition();

@@ -21,6 +21,8 @@ public:
     static void Describe(engine::TypeDescriber<OneDirectionDoor>& f);
     void Interact() override;
     void RodInteraction() override;
+    // The antagonist passes from either side: the side rule is the player's.
+    bool IsOneDirection() const override { return true; }
     void OnFinishAction() override;
     void Close(bool rod) override;
     void CheckAutomaticClose();
