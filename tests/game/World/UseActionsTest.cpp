@@ -82,7 +82,7 @@ protected:
         auto& go = world.CreateGameObject(name);
         go.transform().localPosition = at;
         world.BeginBuild();
-        go.AddComponent<engine::BoxCollider>().isTrigger = trigger;
+        go.AddComponent<engine::BoxCollider>().SetTrigger(trigger);
         world.EndBuild();
         return go;
     }
@@ -261,7 +261,7 @@ TEST_F(UseActions, PushMovesTheCrateWhileLookedAtAndACancelStopsItDead) {
 TEST_F(UseActions, TriggersReportOnceForWhatTheyWaitFor) {
     auto& button = world.CreateGameObject("Button");
     auto& buttonCollider = button.AddComponent<engine::BoxCollider>();
-    buttonCollider.isTrigger = true;
+    buttonCollider.SetTrigger(true);
     auto& press = button.AddComponent<game::TriggerPressButtonAction>();
     press.triggerPuzleName = PuzleName::LEER_MAPA;
 
@@ -284,7 +284,7 @@ TEST_F(UseActions, TriggersReportOnceForWhatTheyWaitFor) {
 
     heard.clear();
     auto& zone = world.CreateGameObject("Zone");
-    zone.AddComponent<engine::BoxCollider>().isTrigger = true;
+    zone.AddComponent<engine::BoxCollider>().SetTrigger(true);
     auto& trigger = zone.AddComponent<game::TriggerPuzleAction>();
     trigger.triggerPuzleName = PuzleName::ROMPER_CERRADURA_FURGO;
     auto& stranger = Thing("Stranger", "Untagged");
@@ -311,7 +311,7 @@ TEST_F(UseActions, BrokenPadlockReportsMakesNoiseAndIsGoneOnTheNextLoad) {
 
     auto& go = world.CreateGameObject("VanPadlock");
     auto& collider = go.AddComponent<engine::BoxCollider>();
-    collider.isTrigger = true;
+    collider.SetTrigger(true);
     auto& padlock = go.AddComponent<game::TriggerVanPadlock>();
     padlock.triggerPuzleName = PuzleName::ROMPER_CERRADURA_FURGO;
     Frames(1);
