@@ -23,6 +23,11 @@ float PushItemBehaviour::PushForce(float seconds) const {
 }
 
 void PushItemBehaviour::InteractAction() {
+    // A rewarded completion lends the item and uses it at once, with no push and no ring.
+    if (usedRVToComplete) {
+        UseItemIfHeld();
+        return;
+    }
     auto* hud = GameUIManager::instance.get();
     if (hud && hud->loadingInteraction) return;
     StartRoutine(std::string(kPushingRoutine), Pushing());

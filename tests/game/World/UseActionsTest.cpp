@@ -225,6 +225,16 @@ TEST_F(UseActions, PushRampsFromForceToOneAndAHalfForceOverFiveSeconds) {
     for (auto [t, expected] : ramp) EXPECT_FLOAT_EQ(crate.PushForce(t), expected) << t;
 }
 
+TEST_F(UseActions, RewardedCrateIsUsedWithoutAPush) {
+    Item(PuzleItemName::PALANCA);
+    auto& crate = world.CreateGameObject("Crate").AddComponent<game::PushItemBehaviour>();
+    crate.useItemName = PuzleItemName::PALANCA;
+    crate.actionName = PuzleName::LEER_MAPA;
+    crate.CompleteInteract();
+    EXPECT_EQ(heard, (std::vector<std::string>{"take:PALANCA", "use:LEER_MAPA"}));
+    EXPECT_FALSE(crate.IsRoutineRunning(game::PushItemBehaviour::kPushingRoutine));
+}
+
 TEST_F(UseActions, PushMovesTheCrateWhileLookedAtAndACancelStopsItDead) {
     auto& go = world.CreateGameObject("Crate");
     world.BeginBuild();
