@@ -88,6 +88,10 @@ public:
         queue_.clear();
     }
 
+    // Names the machine in its trace lines from now on (an owner known only once its
+    // object is built, such as one door among many).
+    void SetTraceName(std::string component) { component_ = std::move(component); }
+
     // Sets the state without actions or a trace line (the owner's initial state).
     void Reset(E state) {
         current_ = state;

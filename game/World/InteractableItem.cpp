@@ -31,6 +31,19 @@ void InteractableItem::CompleteInteract() {
     canCompleteWithRV = false;
 }
 
+const InteractableItemData* InteractableItem::CopyCatalogueTerms(InteractableItemName name, std::string& nameKey,
+                                                                std::string& interactionKey,
+                                                                std::string& tryInteractionKey) {
+    auto* catalogue = InteractableItemsManager::instance.get();
+    const InteractableItemData* record = catalogue ? catalogue->GetInteractableItemData(name) : nullptr;
+    if (record) {
+        nameKey = record->nameKey;
+        interactionKey = record->interactionKey;
+        tryInteractionKey = record->tryInteractionKey;
+    }
+    return record;
+}
+
 void InteractableItem::Initialize() { mTrans = &transform(); }
 
 }  // namespace game

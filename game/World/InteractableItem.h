@@ -54,6 +54,17 @@ public:
     virtual bool CanRelease() const { return true; }
     virtual void RodInteraction() {}
     virtual void Initialize();
+
+protected:
+    // Copies the three terms of the catalogue record of `name` when there is one; returns
+    // the record (null without a catalogue or a record).
+    static const InteractableItemData* CopyCatalogueTerms(InteractableItemName name, std::string& nameKey,
+                                                          std::string& interactionKey,
+                                                          std::string& tryInteractionKey);
+    // The record's own icon, else the catalogue's default.
+    engine::AssetRef IconOf(const InteractableItemData& record) const {
+        return record.interactSprite.empty() ? InteractableItem::iconSprite() : record.interactSprite;
+    }
 };
 
 }  // namespace game

@@ -1,0 +1,3 @@
+#include "World/PestilloBehaviour.h"
+
+NIVALOR_REGISTER_COMPONENT(game::PestilloBehaviour)
