@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "Code/Utils/Connectivity/IHttpProbe.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/IHttpProbe.h"
 #include "engine/async/CancellationToken.h"
 #include "engine/async/Task.h"
 #include "engine/async/TaskCompletionSource.h"

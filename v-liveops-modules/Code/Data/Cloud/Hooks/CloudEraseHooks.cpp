@@ -1,9 +1,9 @@
-#include "Code/Data/Cloud/Hooks/CloudEraseHooks.h"
+#include "v-liveops-modules/Code/Data/Cloud/Hooks/CloudEraseHooks.h"
 
 #include <exception>
 
-#include "Code/Data/Local/Eraser/ILocalDataEraser.h"
-#include "Code/Data/Local/Saver/ILocalDataSaver.h"
+#include "v-liveops-modules/Code/Data/Local/Eraser/ILocalDataEraser.h"
+#include "v-liveops-modules/Code/Data/Local/Saver/ILocalDataSaver.h"
 #include "engine/core/Log.h"
 
 namespace liveops {

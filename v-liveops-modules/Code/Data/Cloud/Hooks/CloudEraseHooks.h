@@ -7,9 +7,9 @@
 // EraseLocalAndCloudData.Erase (for a scene binding such as a button) erases the cloud
 // copy of the storage identity, then, whatever the cloud answered, the local stored
 // data of every module; the values in memory stay as they are.
-#include "Code/Data/Cloud/Storage/ICloudEraser.h"
-#include "Code/Data/Cloud/Storage/ICloudSaver.h"
-#include "Code/Data/Cloud/Storage/ICloudStorageManager.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudEraser.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudSaver.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudStorageManager.h"
 #include "engine/reflect/Describe.h"
 
 namespace liveops {

@@ -1,6 +1,6 @@
-#include "Code/Data/Cloud/Initializer/CloudInitializerBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/CloudInitializerBase.h"
 
-#include "Code/Utils/Identifier/Identifier.h"
+#include "v-liveops-modules/Code/Utils/Identifier/Identifier.h"
 #include "engine/async/Delay.h"
 
 namespace liveops {

@@ -3,10 +3,10 @@
 // step (InitializeSDK), then, only after a good SDK step, the anonymous sign-in; then
 // exactly one of the two events, by whether the authenticator is signed in. No retry,
 // no timeout; it runs once per service and ends with the component.
-#include "Code/Data/Cloud/Authentication/ICloudAuthenticator.h"
-#include "Code/Data/Cloud/Initializer/ICloudInitializer.h"
-#include "Code/Utils/Logger/IVLogger.h"
-#include "Code/Utils/Time/ITimeAdapter.h"
+#include "v-liveops-modules/Code/Data/Cloud/Authentication/ICloudAuthenticator.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/ICloudInitializer.h"
+#include "v-liveops-modules/Code/Utils/Logger/IVLogger.h"
+#include "v-liveops-modules/Code/Utils/Time/ITimeAdapter.h"
 #include "engine/async/Task.h"
 #include "engine/reflect/Describe.h"
 

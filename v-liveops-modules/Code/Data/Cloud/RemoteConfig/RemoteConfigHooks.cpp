@@ -1,4 +1,4 @@
-#include "Code/Data/Cloud/RemoteConfig/RemoteConfigHooks.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/RemoteConfigHooks.h"
 
 #include "engine/core/Log.h"
 

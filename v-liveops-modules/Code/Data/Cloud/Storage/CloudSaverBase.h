@@ -7,7 +7,7 @@
 // events. The identity is the storage manager's ID.
 #include <nlohmann/json.hpp>
 
-#include "Code/Data/Cloud/Storage/ICloudSaver.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudSaver.h"
 #include "engine/reflect/Describe.h"
 
 namespace liveops {

@@ -3,7 +3,7 @@
 // without the SDK's own privacy dialog, consent given, not under the age of consent, no
 // do-not-sell, then the initialisation. The service counts as initialised once the SDK
 // has answered, also when it answered with a failure; there is no second attempt.
-#include "Code/Monetization/Ads/Initializer/AdsInitializerBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Initializer/AdsInitializerBase.h"
 #include "engine/async/CancellationToken.h"
 #include "engine/async/Task.h"
 
