@@ -2,6 +2,9 @@
 // controller, keys whose windows are not in the game yet, and keys with no level.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "Actors/HiddingPlaceBehaviour.h"
 #include "Actors/PlayerController.h"
 #include "Flow/GameManager.h"
@@ -13,6 +16,8 @@
 #include "Flow/UIEventsManager.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Time.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "support/GameRun.h"
 
@@ -134,6 +139,7 @@ TEST_F(UiRouting, ButtonBehaviourReplacesTheButtonsOtherListeners) {
     binding.soundName = "tap";
     run.Frames(1);  // Start binds the button
     EXPECT_EQ(binding.btn.get(), &button);
+    EXPECT_EQ(button.uiEventKey, "Drive_Left_Nothing");  // the binding's key is the button's
     button.Click();
     EXPECT_EQ(direct, 0);
     EXPECT_EQ(Sounds("tap"), 1u);
@@ -142,6 +148,37 @@ TEST_F(UiRouting, ButtonBehaviourReplacesTheButtonsOtherListeners) {
     bare.eventName = "pause_clickbutton";
     run.Frames(1);
     EXPECT_TRUE(Logged("El botón pause_clickbutton no tiene Button"));
+}
+
+// A button carries its key once: scene files give it on the binding, and the checker
+// refuses an object whose button names another.
+TEST(ButtonKeys, CheckScenesRefusesAButtonWhoseTwoKeysDiffer) {
+    const auto dir = std::filesystem::path(testing::TempDir()) / "button_keys";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "scenes");
+    auto scene = [&](const std::string& buttonKey) {
+        std::ofstream(dir / "scenes" / "00-Keys.json")
+            << R"({"format": 1, "index": 0, "name": "Keys", "objects": [{"id": "hud", "children": [{"id": "pause",)"
+            << R"( "components": [{"type": "Button", "fields": {"uiEventKey": ")" << buttonKey << R"("}},)"
+            << R"( {"type": "UIButtonBehaviour", "fields": {"eventName": "pause_clickbutton"}}]}]}]})";
+    };
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    scene("pause_clickbutton");
+    const int same = engine::CheckScenes(dir);
+    scene("pause_button");
+    const int differ = engine::CheckScenes(dir);
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(same, 0);
+    EXPECT_EQ(differ, 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("00-Keys.json: object 'pause': Button.uiEventKey \"pause_button\" differs from "
+                             "UIButtonBehaviour.eventName \"pause_clickbutton\""),
+              std::string::npos)
+        << errors[0];
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
