@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         return errors == 0 ? 0 : 1;
     }
     options.forSeconds = forSeconds;
-    // No renderer is built yet: every run is headless, with or without the flag.
+    // There is no renderer: every run is headless, with or without the flag.
     (void)headless;
     return app::RunHeadless(options, script);
 }

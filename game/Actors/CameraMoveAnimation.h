@@ -1,5 +1,5 @@
 #pragma once
-// The head bob. This first form keeps whether it runs.
+// The head bob. It keeps whether it runs.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A hiding place. This first form has the hide and leave actions.
+// A hiding place. It takes the hide and leave actions.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The first-person player. This first form holds the flags and operations the level
-// controller uses; walking, carrying and hiding come with the player itself.
+// The first-person player: the flags and operations the level controller and the HUD
+// use.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"

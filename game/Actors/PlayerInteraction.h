@@ -1,5 +1,5 @@
 #pragma once
-// The interaction ray. This first form holds the current target.
+// The interaction ray. It holds the current target.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"

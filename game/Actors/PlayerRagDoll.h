@@ -1,5 +1,5 @@
 #pragma once
-// The player's death ragdoll. This first form settles at once and reports the final death.
+// The player's death ragdoll. It settles at once and reports the final death.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Places the player in a level. This first form has the calls of the level cycle.
+// Places the player in a level. It takes the calls of the level cycle.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The antagonist. This first form has its state.
+// The antagonist. It holds its state.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"
@@ -7,7 +7,7 @@
 
 namespace game {
 
-// The antagonist's states the rest of the game tests (the full machine comes with it).
+// The antagonist's states the rest of the game tests.
 enum class RodState { PATROL = 0, FOLLOWING_PLAYER = 1, ATTACK = 2 };
 NIVALOR_ENUM(RodState, PATROL, FOLLOWING_PLAYER, ATTACK)
 

@@ -1,5 +1,5 @@
 #pragma once
-// The look control. This first form takes the sensitivity setting.
+// The look control. It takes the sensitivity setting.
 #include "engine/core/Component.h"
 #include "engine/reflect/Describe.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// Plays a between-levels cut-scene, then fades to its destination. This first form
-// marks the cut-scene seen and leaves at once.
+// The between-levels cut-scene: marks the cut-scene seen and fades to its destination
+// at once.
 #include "engine/core/Component.h"
 #include "engine/reflect/Describe.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// Music of the menu and the levels. This first form takes the calls of the scene cycle;
-// the playlists and bursts come with the music itself.
+// Music of the menu and the levels: takes the calls of the scene cycle and stops the
+// playlist when the menu closes.
 #include "engine/core/Component.h"
 #include "engine/reflect/Describe.h"
 

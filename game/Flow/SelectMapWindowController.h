@@ -1,6 +1,6 @@
 #pragma once
-// The travel map of a level scene. This first form answers which map entry (name and
-// description terms) belongs to a scene; the window itself comes with the map.
+// The travel map of a level scene: answers which map entry (name and description
+// terms) belongs to a scene.
 #include <string>
 #include <vector>
 

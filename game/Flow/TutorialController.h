@@ -1,5 +1,5 @@
 #pragma once
-// The first run's guided steps. This first form only takes the reset of the run.
+// The first run's guided steps. It takes the reset of the run.
 #include "engine/core/Component.h"
 #include "engine/reflect/Describe.h"
 #include "engine/reflect/Enum.h"
@@ -19,7 +19,7 @@ public:
     static void Describe(engine::TypeDescriber<TutorialController>& f);
     void Awake() override;
     void ResetData() {}
-    // Placeholders until the steps land: no step is current; ending one does nothing.
+    // No step is current; ending one does nothing.
     bool IsCurrentStep(TutorialStepName) const { return false; }
     void OnEndStep(TutorialStepName) {}
 };

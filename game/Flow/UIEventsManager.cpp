@@ -79,9 +79,9 @@ constexpr std::array<std::pair<std::string_view, UIKey>, 58> kKeys{{
     {"click_varnholt", UIKey::VARNHOLT},
 }};
 
-// A key whose handler belongs to a window or script that is not in the game yet.
-void NotYetHandled(const std::string& key, const char* handler) {
-    engine::Log::Debug("UI key " + key + " has no handler yet (" + handler + ")");
+// A key whose handler (a window or a level script, named in brackets) is not in the game.
+void MissingHandler(const std::string& key, const char* handler) {
+    engine::Log::Error("UI key " + key + " has no handler (" + handler + ")");
 }
 
 void SelectMode(GameMode mode) {
@@ -133,24 +133,24 @@ void UIEventsManager::Dispatch(UIKey key, const std::string& name, engine::GameO
         case UIKey::DRIVE_RIGHT: engine::Log::Debug("pressing drive right"); break;
         case UIKey::SKIP_CUTSCENE:
             if (level && level->isActiveAndEnabled()) level->SkipIntro();
-            else if (CutSceneBetweenScenesBehaviour::instance) NotYetHandled(name, "CutSceneBetweenScenesBehaviour.OnSkipIntro");
+            else if (CutSceneBetweenScenesBehaviour::instance) MissingHandler(name, "CutSceneBetweenScenesBehaviour.OnSkipIntro");
             break;
         case UIKey::PAUSE: if (level) level->OnClickPauseButton(); break;
         case UIKey::PAUSE_CONTINUE: if (level) level->OnContinueGameplay(); break;
         case UIKey::PAUSE_BACK_TO_MENU: if (level) level->OnBackToMenuFromPause(); break;
         case UIKey::MAP_CLICK_ITEM: if (level) level->OnSelectMap(item); break;
         case UIKey::MAP_BACK: if (level) level->OnCloseMapSelectionUI(); break;
-        case UIKey::GAMEOVER_BACK_TO_MENU: NotYetHandled(name, "GameOverWindowController.OnBackToMenu"); break;
-        case UIKey::HINTS_OPEN: NotYetHandled(name, "HintsWindowController.ShowWindow"); break;
-        case UIKey::HINTS_CLOSE: NotYetHandled(name, "HintsWindowController.HideWindow"); break;
-        case UIKey::HINTS_SELECT_ITEMS: NotYetHandled(name, "HintsWindowController.OnSelecthintType(ITEM)"); break;
-        case UIKey::HINTS_SELECT_PUZLES: NotYetHandled(name, "HintsWindowController.OnSelecthintType(PUZLE)"); break;
-        case UIKey::ANSWER1: NotYetHandled(name, "QAManager.OnClickQuestion(0)"); break;
-        case UIKey::ANSWER2: NotYetHandled(name, "QAManager.OnClickQuestion(1)"); break;
-        case UIKey::ANSWER3: NotYetHandled(name, "QAManager.OnClickQuestion(2)"); break;
-        case UIKey::DIARY_NEXT_PAGE: NotYetHandled(name, "RodDiaryWindowController next page"); break;
-        case UIKey::DIARY_PREVIOUS_PAGE: NotYetHandled(name, "RodDiaryWindowController previous page"); break;
-        case UIKey::DIARY_CLOSE: NotYetHandled(name, "RodDiaryWindowController.CloseWindow"); break;
+        case UIKey::GAMEOVER_BACK_TO_MENU: MissingHandler(name, "GameOverWindowController.OnBackToMenu"); break;
+        case UIKey::HINTS_OPEN: MissingHandler(name, "HintsWindowController.ShowWindow"); break;
+        case UIKey::HINTS_CLOSE: MissingHandler(name, "HintsWindowController.HideWindow"); break;
+        case UIKey::HINTS_SELECT_ITEMS: MissingHandler(name, "HintsWindowController.OnSelecthintType(ITEM)"); break;
+        case UIKey::HINTS_SELECT_PUZLES: MissingHandler(name, "HintsWindowController.OnSelecthintType(PUZLE)"); break;
+        case UIKey::ANSWER1: MissingHandler(name, "QAManager.OnClickQuestion(0)"); break;
+        case UIKey::ANSWER2: MissingHandler(name, "QAManager.OnClickQuestion(1)"); break;
+        case UIKey::ANSWER3: MissingHandler(name, "QAManager.OnClickQuestion(2)"); break;
+        case UIKey::DIARY_NEXT_PAGE: MissingHandler(name, "RodDiaryWindowController next page"); break;
+        case UIKey::DIARY_PREVIOUS_PAGE: MissingHandler(name, "RodDiaryWindowController previous page"); break;
+        case UIKey::DIARY_CLOSE: MissingHandler(name, "RodDiaryWindowController.CloseWindow"); break;
         case UIKey::PLAY_OPEN: if (auto* w = PlayWindowController::instance.get()) w->ShowWindow(); break;
         case UIKey::PLAY_CLOSE: if (auto* w = PlayWindowController::instance.get()) w->CloseWindow(); break;
         case UIKey::PLAY_GHOST: SelectMode(GameMode::GHOST); break;
@@ -161,25 +161,25 @@ void UIEventsManager::Dispatch(UIKey key, const std::string& name, engine::GameO
             if (auto* menu = FirstMenuController::instance.get()) menu->OnLoadGame();
             if (auto* w = PlayWindowController::instance.get()) w->CloseWindow();
             break;
-        case UIKey::MENU_SETTINGS_OPEN: NotYetHandled(name, "MenuSettingsWindowController.ShowWindow"); break;
-        case UIKey::MENU_SETTINGS_CLOSE: NotYetHandled(name, "MenuSettingsWindowController.CloseWindow"); break;
-        case UIKey::MENU_SETTINGS_PRIVACY: NotYetHandled(name, "MenuSettingsWindowController.OpenPrivacyURL"); break;
-        case UIKey::LANGUAGE_OPEN: NotYetHandled(name, "LanguageWindowController.ShowWindow"); break;
-        case UIKey::LANGUAGE_CLOSE: NotYetHandled(name, "LanguageWindowController.CloseWindow"); break;
-        case UIKey::CREDITS_OPEN: NotYetHandled(name, "CreditsWindowController.ShowWindow"); break;
-        case UIKey::CREDITS_CLOSE: NotYetHandled(name, "CreditsWindowController.CloseWindow"); break;
-        case UIKey::COMPLETE_GAME_CLOSE: NotYetHandled(name, "CompleteGameWindowController.CloseWindow"); break;
+        case UIKey::MENU_SETTINGS_OPEN: MissingHandler(name, "MenuSettingsWindowController.ShowWindow"); break;
+        case UIKey::MENU_SETTINGS_CLOSE: MissingHandler(name, "MenuSettingsWindowController.CloseWindow"); break;
+        case UIKey::MENU_SETTINGS_PRIVACY: MissingHandler(name, "MenuSettingsWindowController.OpenPrivacyURL"); break;
+        case UIKey::LANGUAGE_OPEN: MissingHandler(name, "LanguageWindowController.ShowWindow"); break;
+        case UIKey::LANGUAGE_CLOSE: MissingHandler(name, "LanguageWindowController.CloseWindow"); break;
+        case UIKey::CREDITS_OPEN: MissingHandler(name, "CreditsWindowController.ShowWindow"); break;
+        case UIKey::CREDITS_CLOSE: MissingHandler(name, "CreditsWindowController.CloseWindow"); break;
+        case UIKey::COMPLETE_GAME_CLOSE: MissingHandler(name, "CompleteGameWindowController.CloseWindow"); break;
         case UIKey::RATE: if (auto* gm = GameManager::instance.get()) gm->OpenRateURL(); break;
         case UIKey::CHAPTER_ONE: if (auto* gm = GameManager::instance.get()) gm->OnClickChapterOne(); break;
         case UIKey::CHAPTER_TWO: if (auto* gm = GameManager::instance.get()) gm->OnClickChapterTwo(); break;
-        case UIKey::FACEBOOK: NotYetHandled(name, "MenuSettingsWindowController.OpenFacebookURL"); break;
-        case UIKey::INSTAGRAM: NotYetHandled(name, "MenuSettingsWindowController.OpenInstagramURL"); break;
-        case UIKey::TWITTER: NotYetHandled(name, "MenuSettingsWindowController.OpenTwitterURL"); break;
-        case UIKey::YOUTUBE: NotYetHandled(name, "MenuSettingsWindowController.OpenYoutubeURL"); break;
-        case UIKey::TIKTOK: NotYetHandled(name, "MenuSettingsWindowController.OpenTikTokURL"); break;
-        case UIKey::DISCORD: NotYetHandled(name, "MenuSettingsWindowController.OpenDiscordURL"); break;
-        case UIKey::MERCH: NotYetHandled(name, "MenuSettingsWindowController.OpenMerchandisingShop"); break;
-        case UIKey::VARNHOLT: NotYetHandled(name, "MenuSettingsWindowController.OpenVarnholtGames"); break;
+        case UIKey::FACEBOOK: MissingHandler(name, "MenuSettingsWindowController.OpenFacebookURL"); break;
+        case UIKey::INSTAGRAM: MissingHandler(name, "MenuSettingsWindowController.OpenInstagramURL"); break;
+        case UIKey::TWITTER: MissingHandler(name, "MenuSettingsWindowController.OpenTwitterURL"); break;
+        case UIKey::YOUTUBE: MissingHandler(name, "MenuSettingsWindowController.OpenYoutubeURL"); break;
+        case UIKey::TIKTOK: MissingHandler(name, "MenuSettingsWindowController.OpenTikTokURL"); break;
+        case UIKey::DISCORD: MissingHandler(name, "MenuSettingsWindowController.OpenDiscordURL"); break;
+        case UIKey::MERCH: MissingHandler(name, "MenuSettingsWindowController.OpenMerchandisingShop"); break;
+        case UIKey::VARNHOLT: MissingHandler(name, "MenuSettingsWindowController.OpenVarnholtGames"); break;
     }
 }
 

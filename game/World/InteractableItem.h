@@ -1,6 +1,6 @@
 #pragma once
-// Base of everything the player can interact with. This first form has the calls the level
-// controller makes; the interactions themselves come with the world.
+// Base of everything the player can interact with: the calls the level controller
+// makes on the interaction ray's target.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"

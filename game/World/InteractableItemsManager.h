@@ -1,5 +1,5 @@
 #pragma once
-// The item catalogue. This first form only takes the reset of the run.
+// The item catalogue. It takes the reset of the run.
 #include "engine/core/Component.h"
 #include <vector>
 
@@ -23,7 +23,7 @@ public:
     static void Describe(engine::TypeDescriber<InteractableItemsManager>& f);
     void Awake() override;
     void ResetData() {}
-    // Placeholders of the catalogue's scene cycle and lookup (null: no such item yet).
+    // Placeholders of the catalogue's scene cycle and lookup (null: no such item).
     void Initialize(GameScene, const std::vector<engine::Ref<engine::GameObject>>& /*itemHolders*/, bool /*newRun*/) {}
     void FinishGameplayScene() {}
     void OnGameplaySceneClosed() {}

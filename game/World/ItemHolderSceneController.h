@@ -1,5 +1,5 @@
 #pragma once
-// The scene's item start locations. This first form hands over the list set in the scene.
+// The scene's item start locations. It hands over the list set in the scene.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"

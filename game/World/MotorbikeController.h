@@ -1,5 +1,5 @@
 #pragma once
-// The motorbike. This first form has the ride action.
+// The motorbike. It takes the ride action.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A carriable item. This first form has its name and the flags the level controller sets.
+// A carriable item. It holds its name and the flags the level controller sets.
 
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"

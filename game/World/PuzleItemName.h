@@ -1,5 +1,5 @@
 #pragma once
-// Identifiers of the carriable items (explicit values; the catalogue lists the rest as it grows).
+// Identifiers of the carriable items (explicit values, as the item catalogue numbers them).
 #include "engine/reflect/Enum.h"
 
 namespace game {

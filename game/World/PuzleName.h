@@ -1,5 +1,5 @@
 #pragma once
-// Identifiers of the puzzles (explicit values; the catalogue lists the rest as it grows).
+// Identifiers of the puzzles (explicit values, as the puzzle record numbers them).
 #include "engine/reflect/Enum.h"
 
 namespace game {

@@ -1,5 +1,5 @@
 #pragma once
-// A use action that plays an animated move of the player. This first form has its start and end.
+// A use action that plays an animated move of the player. It reports its start and end.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"

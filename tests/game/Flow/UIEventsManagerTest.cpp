@@ -1,5 +1,5 @@
 // UI event routing: letter case, click sounds, the keys that reach the level
-// controller, keys whose windows are not in the game yet, and keys with no level.
+// controller, keys whose handlers are missing, and keys with no level.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,12 +95,12 @@ TEST_F(UiRouting, ClickSoundPlaysUnlessEmptyAndUnknownKeysDoNothingMore) {
     EXPECT_EQ(UIEventsManager::FindKey(UIEventsManager::ToLower("Click_Varnholt")), game::UIKey::VARNHOLT);
 }
 
-TEST_F(UiRouting, KeysOfWindowsNotYetInTheGameLogAndDoNothing) {
+TEST_F(UiRouting, KeysWithoutAHandlerLogAnErrorNamingTheKeyAndDoNothing) {
     for (const char* key : {"gameover_backtomenu", "hints_clickopen", "answer2_clickevent", "nextpage_clickevent",
                             "menusettings_clickprivacy", "credits_clickclose",
                             "click_discord"}) {
         Click(key);
-        EXPECT_TRUE(Logged("UI key " + std::string(key) + " has no handler yet")) << key;
+        EXPECT_TRUE(Logged("UI key " + std::string(key) + " has no handler (")) << key;
     }
 }
 
