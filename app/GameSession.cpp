@@ -19,6 +19,8 @@
 #include "engine/trace/LogSink.h"
 #include "engine/trace/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/app/Screen.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Slider.h"
@@ -44,6 +46,9 @@ struct GameSession::Impl {
     std::unique_ptr<engine::World> world;
     std::unique_ptr<engine::LogSink> logSink;
     engine::Subscription sceneLoaded, prefChanged;
+    std::function<bool()> frameHook;
+    engine::render::Renderer* renderer = nullptr;            // the window's, when there is one
+    std::unique_ptr<engine::render::Renderer> offscreen;      // made by the first headless screenshot
 };
 
 GameSession::GameSession(RunOptions options)
@@ -54,11 +59,38 @@ GameSession::GameSession(RunOptions options)
 GameSession::~GameSession() {
     // The world goes first: its objects may still log while they are destroyed.
     impl_->world.reset();
+    impl_->offscreen.reset();
     impl_->logSink.reset();
 }
 
 engine::World& GameSession::world() { return *impl_->world; }
 engine::Trace& GameSession::trace() { return impl_->world->Service<engine::Trace>(); }
+
+void GameSession::SetFrameHook(std::function<bool()> hook) { impl_->frameHook = std::move(hook); }
+void GameSession::SetRenderer(engine::render::Renderer* renderer) { impl_->renderer = renderer; }
+
+bool GameSession::Screenshot(const std::string& file, std::string* error) {
+    engine::render::Renderer* r = impl_->renderer;
+    if (!r) {
+        if (!impl_->offscreen) {
+            const engine::Screen& screen = impl_->world->Service<engine::Screen>();
+            engine::render::RendererOptions o;
+            o.offscreen = true;
+            o.width = screen.width;
+            o.height = screen.height;
+            o.assetsDir = assetsDir_;
+            std::string why;
+            impl_->offscreen = engine::render::Renderer::Create(o, &why);
+            if (!impl_->offscreen) {
+                if (error) *error = "no renderer: " + why;
+                return false;
+            }
+        }
+        r = impl_->offscreen.get();
+    }
+    r->Render(*impl_->world);
+    return r->SavePng(file, error);
+}
 
 bool GameSession::Boot(const Script& script, std::string* error) {
     auto fail = [&](std::string why) {
@@ -216,8 +248,10 @@ int GameSession::Run(const Script& script, std::string* error) {
                     } else if constexpr (std::is_same_v<B, Key>) {
                         w.Service<engine::VirtualInput>().PressKey(body.name);
                         done = true;
-                    } else if constexpr (std::is_same_v<B, Screenshot>) {
-                        problem = "screenshot: no renderer in a headless run";
+                    } else if constexpr (std::is_same_v<B, app::Screenshot>) {
+                        std::string why;
+                        if (Screenshot(body.file, &why)) done = true;
+                        else problem = "screenshot " + body.file + ": " + why;
                     }
                 },
                 c->body);
@@ -226,6 +260,7 @@ int GameSession::Run(const Script& script, std::string* error) {
         }
 
         w.Step();
+        if (impl_->frameHook && !impl_->frameHook()) return 0;
         const double now = w.time().unscaledTime;
         if (limit >= 0 && now >= limit - engine::kWaitEpsilon) return 0;
 

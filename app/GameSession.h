@@ -3,6 +3,7 @@
 // scene sequence from scene 0, and the script commands of the headless driver. Tests
 // use it in-process; `nivalor --headless` runs one.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@ namespace engine {
 class World;
 class Trace;
 class LogSink;
+namespace render {
+class Renderer;
+}
 }  // namespace engine
 
 namespace app {
@@ -44,6 +48,16 @@ public:
 
     engine::World& world();
     engine::Trace& trace();
+
+    // Called after every frame that Run steps; returning false ends the run with exit
+    // code 0 (the window loop draws, takes input and paces here).
+    void SetFrameHook(std::function<bool()> hook);
+    // The renderer that `screenshot` draws with. Without one, the first `screenshot`
+    // opens an offscreen one at the Screen's size.
+    void SetRenderer(engine::render::Renderer* renderer);
+    // Draws the world as it is now and writes it to `file` as a PNG. False with the
+    // reason when no renderer can be had or the file cannot be written.
+    [[nodiscard]] bool Screenshot(const std::string& file, std::string* error);
     const std::string& assetsDir() const { return assetsDir_; }
 
 private:

@@ -6,16 +6,18 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "app/WindowLoop.h"
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/SceneLoader.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Nivalor: a first-person horror and puzzle game"};
-    bool headless = false, checkScenes = false, describeTypes = false;
+    bool headless = false, window = false, checkScenes = false, describeTypes = false;
     std::string script;
     app::RunOptions options;
     std::optional<double> forSeconds;
     cli.add_flag("--headless", headless, "run without a window");
+    cli.add_flag("--window", window, "open a window (the default when a display is there)")->excludes("--headless");
     cli.add_option("--script", script, "headless script, one command per line")->check(CLI::ExistingFile);
     cli.add_option("--trace", options.traceFile, "write the trace (JSON Lines) to this file");
     cli.add_option("--seed", options.seed, "seed of the run's random streams");
@@ -37,7 +39,6 @@ int main(int argc, char** argv) {
         return errors == 0 ? 0 : 1;
     }
     options.forSeconds = forSeconds;
-    // There is no renderer: every run is headless, with or without the flag.
-    (void)headless;
+    if (window || (!headless && app::HasDisplay())) return app::RunWindowed(options, script);
     return app::RunHeadless(options, script);
 }

@@ -190,10 +190,14 @@ void AudioService::Record(const SoundInfo& info) {
 
 // ---- Stopping, pausing, fading -----------------------------------------------------------
 
-void AudioService::Remove(const std::function<bool(const SoundInfo&)>& which) {
+void AudioService::Remove(const std::function<bool(const SoundInfo&)>& which, bool stopped) {
     size_t kept = 0;
+    std::vector<SoundHandle> cut;
     for (size_t i = 0; i < sounds_.size(); ++i) {
-        if (which(sounds_[i])) continue;
+        if (which(sounds_[i])) {
+            if (stopped && soundStopped.listenerCount() > 0) cut.push_back(sounds_[i].handle);
+            continue;
+        }
         if (kept != i) {
             sounds_[kept] = std::move(sounds_[i]);
             state_[kept] = state_[i];
@@ -202,6 +206,7 @@ void AudioService::Remove(const std::function<bool(const SoundInfo&)>& which) {
     }
     sounds_.resize(kept);
     state_.resize(kept);
+    for (SoundHandle h : cut) soundStopped(h);
 }
 
 void AudioService::StopSound(SoundHandle handle) {
@@ -223,8 +228,7 @@ void AudioService::StopSoundsOf(const GameObject& object) {
 }
 
 void AudioService::StopAllSounds() {
-    sounds_.clear();
-    state_.clear();
+    Remove([](const SoundInfo&) { return true; });
 }
 
 void AudioService::PauseAll() {
@@ -362,6 +366,7 @@ void AudioService::Tick() {
     std::vector<uint64_t>& begun = begun_;
     ended.clear();
     begun.clear();
+    faded_.clear();
     for (size_t i = 0; i < sounds_.size(); ++i) {
         SoundInfo& s = sounds_[i];
         Playing& st = state_[i];
@@ -381,6 +386,7 @@ void AudioService::Tick() {
                 st.fade.active = false;
                 if (st.fade.stopAtEnd) {
                     ended.push_back(s.handle.id);
+                    faded_.push_back(s.handle.id);
                     continue;
                 }
             } else {
@@ -390,7 +396,9 @@ void AudioService::Tick() {
         if (!s.loop && s.elapsed >= st.duration - kWaitEpsilon) ended.push_back(s.handle.id);
     }
     if (!ended.empty())
-        Remove([&](const SoundInfo& s) { return std::find(ended.begin(), ended.end(), s.handle.id) != ended.end(); });
+        Remove([&](const SoundInfo& s) { return std::find(ended.begin(), ended.end(), s.handle.id) != ended.end(); },
+               false);
+    for (size_t f = 0; f < faded_.size(); ++f) soundStopped(SoundHandle{faded_[f]});
     for (size_t b = 0; b < begun.size(); ++b)
         for (size_t i = 0; i < sounds_.size(); ++i)
             if (sounds_[i].handle.id == begun[b]) {

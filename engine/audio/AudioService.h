@@ -33,6 +33,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/event/Event.h"
 
 namespace engine {
 
@@ -150,6 +151,9 @@ public:
     static constexpr size_t kHistory = 1024;
     const std::deque<SoundInfo>& history() const { return history_; }
     bool paused() const { return paused_; }
+    // Raised for each sound cut short by a Stop call or by FadeOutSoundsOf, not for a
+    // sound that ends by itself (a sound output lets those finish their clip).
+    Event<SoundHandle> soundStopped;
 
     // ---- Volumes (0 to 1) ---------------------------------------------------------
     float masterVolume() const { return masterVolume_; }
@@ -196,7 +200,7 @@ private:
                      SoundParams params);
     void Begin(size_t index);
     void Tick();
-    void Remove(const std::function<bool(const SoundInfo&)>& which);
+    void Remove(const std::function<bool(const SoundInfo&)>& which, bool stopped = true);
     void Record(const SoundInfo& info);
 
     World& world_;
@@ -206,7 +210,7 @@ private:
     std::vector<SoundInfo> sounds_;
     std::vector<Playing> state_;  // parallel to sounds_
     std::deque<SoundInfo> history_;
-    std::vector<uint64_t> ended_, begun_;  // scratch lists of the audio update
+    std::vector<uint64_t> ended_, begun_, faded_;  // scratch lists of the audio update
     uint64_t nextId_ = 1;
     bool paused_ = false;
     float masterVolume_ = 1.f;

@@ -21,6 +21,9 @@ class GameObject;
 class Transform;
 class World;
 class Routine;
+class Collider;
+struct Collision;
+struct ControllerColliderHit;
 
 class Component : public Object {
 public:
@@ -71,6 +74,14 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+
+    // ---- Physics callbacks (engine/physics/Physics.h: when and in which order) ---------
+    // `other` and the records are valid for the call only.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnControllerColliderHit(const ControllerColliderHit& /*hit*/) {}
 
 private:
     friend class World;

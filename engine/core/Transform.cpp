@@ -80,4 +80,32 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     World::Current().OnParentChanged(go, wasActive);
 }
 
+namespace {
+
+template <class T>
+int IndexIn(const std::vector<T*>& list, const T* item) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == item) return static_cast<int>(i);
+    return 0;
+}
+
+template <class T>
+void MoveTo(std::vector<T*>& list, T* item, int index) {
+    std::erase(list, item);
+    const int at = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + at, item);
+}
+
+}  // namespace
+
+int Transform::GetSiblingIndex() const {
+    if (parent_) return IndexIn(parent_->children_, this);
+    return owner_->rootScene_ ? IndexIn<GameObject>(owner_->rootScene_->roots_, owner_) : 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (parent_) MoveTo(parent_->children_, this, index);
+    else if (owner_->rootScene_) MoveTo<GameObject>(owner_->rootScene_->roots_, owner_, index);
+}
+
 }  // namespace engine

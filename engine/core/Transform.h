@@ -39,6 +39,10 @@ public:
     Transform* GetChild(int index) const;
     Transform* Find(const std::string& childName) const;
     Transform& root();
+    // Place among the parent's children, or among the scene's roots for a root (the order
+    // lookups and scene dumps walk). SetSiblingIndex clamps to the valid range.
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
 
 private:
     friend class World;

@@ -37,6 +37,28 @@ bool VirtualInput::Has(const std::vector<std::string>& list, std::string_view na
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
+int VirtualInput::AxisIndex(std::string_view name) {
+    if (name == "Horizontal") return 0;
+    if (name == "Vertical") return 1;
+    if (name == "Mouse X") return 2;
+    if (name == "Mouse Y") return 3;
+    return -1;
+}
+
+void VirtualInput::SetAxis(std::string_view name, float value) {
+    if (const int i = AxisIndex(name); i >= 0) pendingAxes_[i] = i < 2 ? Axis(value) : Finite(value);
+}
+
+void VirtualInput::AddAxis(std::string_view name, float delta) {
+    if (const int i = AxisIndex(name); i >= 2) pendingAxes_[i] += Finite(delta);
+    else if (i >= 0) pendingAxes_[i] = Axis(pendingAxes_[i] + Finite(delta));
+}
+
+float VirtualInput::GetAxis(std::string_view name) const {
+    const int i = AxisIndex(name);
+    return i < 0 ? 0.f : axes_[i];
+}
+
 bool VirtualInput::GetKey(std::string_view name) const { return Has(held_, name); }
 bool VirtualInput::GetKeyDown(std::string_view name) const { return Has(down_, name); }
 
@@ -44,6 +66,8 @@ void VirtualInput::BeginFrame() {
     joystick_ = pendingJoystick_;
     look_ = pendingLook_;
     pendingLook_ = {};
+    for (int i = 0; i < 4; ++i) axes_[i] = pendingAxes_[i];
+    pendingAxes_[2] = pendingAxes_[3] = 0;  // the mouse axes are deltas
     // Down this frame: held now but not in the previous frame, or tapped since.
     down_.clear();
     for (const std::string& k : pendingHeld_)
@@ -60,5 +84,7 @@ Vec2 Input::joystick() { return World::Current().Service<VirtualInput>().joystic
 Vec2 Input::lookDelta() { return World::Current().Service<VirtualInput>().lookDelta(); }
 bool Input::GetKey(std::string_view name) { return World::Current().Service<VirtualInput>().GetKey(name); }
 bool Input::GetKeyDown(std::string_view name) { return World::Current().Service<VirtualInput>().GetKeyDown(name); }
+float Input::GetAxis(std::string_view name) { return World::Current().Service<VirtualInput>().GetAxis(name); }
+void Input::SetCursorLocked(bool locked) { World::Current().Service<VirtualInput>().SetCursorLocked(locked); }
 
 }  // namespace engine

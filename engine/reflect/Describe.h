@@ -23,6 +23,7 @@
 // Every type with NIVALOR_COMPONENT must be registered with NIVALOR_REGISTER_COMPONENT
 // in one .cpp file (abstract bases too): the macro pair defines typeName(), so a
 // forgotten registration is a link error rather than a type the loader cannot find.
+#include <concepts>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -164,6 +165,10 @@ const ValueType& ValueTypeOf() {
             v.kind = FieldKind::Record;
             v.record = &RecordInfoOf<T>;
             v.name = ReadableTypeName(typeid(T));
+            if constexpr (requires(const T& r) {
+                              { T::Check(r) } -> std::convertible_to<std::string>;
+                          })
+                v.check = [](const void* p) -> std::string { return T::Check(*static_cast<const T*>(p)); };
         } else {
             static_assert(sizeof(T) == 0, "unsupported field type (see engine/reflect/Describe.h)");
         }
@@ -241,6 +246,13 @@ public:
             policy,
             [slot, policy](Component& c) { return RegisterInstance<C>(*slot, static_cast<T&>(c), policy); },
             [slot](Component& c) { ClearInstance<C>(*slot, static_cast<T&>(c)); }, std::string(ownName())});
+    }
+
+    // A check of the values scene data gave (`fn(const T&)` returns CheckResult: an
+    // empty field when sound). Loading and --check-scenes fail on a fault with the field.
+    template <class F>
+    void check(F fn) {
+        info_.AddCheck([fn](const Component& c) -> CheckResult { return fn(static_cast<const T&>(c)); });
     }
 
     // A method callable by name: void(), void(int), void(float), void(std::string), void(bool).

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/TagsAndLayers.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/Describe.h"
 #include "engine/reflect/detail/Codec.h"
@@ -98,7 +99,8 @@ fs::path DefaultAssetsRoot(const fs::path& file) {
 // first fault, kept in `error`.
 class PlanReader {
 public:
-    PlanReader(Plan& plan, fs::path assetsRoot) : plan_(plan), root_(std::move(assetsRoot)) {}
+    PlanReader(Plan& plan, fs::path assetsRoot)
+        : plan_(plan), root_(std::move(assetsRoot)), table_(TagsAndLayers::Active()) {}
     std::string error;
 
     bool ReadObjects(const json& list, int parent, const std::string& scope, const std::string& file) {
@@ -217,11 +219,20 @@ private:
         if (auto t = o.find("tag"); t != o.end()) {
             if (!t->is_string()) return Fail(file, &obj, "tag", "expected a string, got " + DescribeJson(*t));
             obj.tag = t->get<std::string>();
+            if (table_ && !table_->IsTag(obj.tag)) return Fail(file, &obj, "tag", "unknown tag '" + obj.tag + "'");
         }
         if (auto l = o.find("layer"); l != o.end()) {
-            if (!l->is_number_integer() || l->get<int64_t>() < 0 || l->get<int64_t>() > 31)
-                return Fail(file, &obj, "layer", "expected a layer number from 0 to 31, got " + l->dump());
-            obj.layer = l->get<int>();
+            if (l->is_string()) {
+                const int index = table_ ? table_->NameToLayer(l->get_ref<const std::string&>()) : -1;
+                if (index < 0) return Fail(file, &obj, "layer", "unknown layer '" + l->get<std::string>() + "'");
+                obj.layer = index;
+            } else {
+                if (!l->is_number_integer() || l->get<int64_t>() < 0 || l->get<int64_t>() > 31)
+                    return Fail(file, &obj, "layer", "expected a layer name or a number from 0 to 31, got " + l->dump());
+                obj.layer = l->get<int>();
+                if (table_ && !table_->IsLayer(obj.layer))
+                    return Fail(file, &obj, "layer", "layer " + std::to_string(obj.layer) + " has no name");
+            }
         }
         if (auto a = o.find("active"); a != o.end()) {
             if (!a->is_boolean()) return Fail(file, &obj, "active", "expected a boolean, got " + DescribeJson(*a));
@@ -359,6 +370,7 @@ private:
 
     Plan& plan_;
     fs::path root_;
+    const TagsAndLayers* table_;  // null: any tag and layer number
     std::vector<std::string> stack_;
 };
 
@@ -413,19 +425,31 @@ private:
     bool built_;
 };
 
-// Every field value of the plan, against the descriptions.
+// Every field value of the plan, against the descriptions. Types with value checks
+// read their values into a scratch instance (never attached, never woken) and run
+// their checks on it.
 bool CheckPlan(const Plan& plan, std::string& error) {
     PlanRefReader refs(plan, false);
     for (const ObjectPlan& obj : plan.objects)
-        for (const ComponentPlan& c : obj.components)
+        for (const ComponentPlan& c : obj.components) {
+            std::unique_ptr<Component> scratch = c.type->hasValueChecks() ? c.type->Create() : nullptr;
             for (const FieldSource& src : c.sources) {
                 refs.scope = src.scope;
                 ReadError err;
-                if (!ReadFields(*src.fields, *c.type, nullptr, refs, err)) {
+                if (!ReadFields(*src.fields, *c.type, scratch.get(), refs, err)) {
                     error = ErrorLine(src.file, &obj, err.Where(), err.message);
                     return false;
                 }
             }
+            if (!scratch) continue;
+            for (const ComponentCheck& check : c.type->checks()) {
+                CheckResult r = check(*scratch);
+                if (r.field.empty()) continue;
+                const std::string& file = c.sources.empty() ? obj.file : c.sources.back().file;
+                error = ErrorLine(file, &obj, c.type->name() + "." + r.field, r.message);
+                return false;
+            }
+        }
     return true;
 }
 
@@ -556,7 +580,12 @@ bool LoadSceneFile(const fs::path& file, World& world, Scene& scene, const Scene
         Log::Error(error);
         return false;
     }
-    PlanReader reader(plan, options.assetsRoot.empty() ? DefaultAssetsRoot(file) : options.assetsRoot);
+    const fs::path assetsRoot = options.assetsRoot.empty() ? DefaultAssetsRoot(file) : options.assetsRoot;
+    if (!world.Service<TagsAndLayers>().LoadOnce(assetsRoot, error)) {
+        Log::Error(error);
+        return false;
+    }
+    PlanReader reader(plan, assetsRoot);
     const json& d = *doc;
     plan.docs.push_back(std::move(doc));
     if (!reader.ReadSceneDoc(d, file.string(), nullptr, nullptr)) {
@@ -663,6 +692,11 @@ int CheckScenes(const fs::path& assetsFolder) {
         ++errors;
     };
     for (const std::string& p : TypeRegistry::Instance().problems()) report("component registry: " + p);
+
+    // Tags and layers are checked against the folder's own table (none: any).
+    TagsAndLayers table;
+    if (std::string error; !table.LoadOnce(assetsFolder, error)) report(error);
+    TagsAndLayers::Use useTable(table.defined() ? &table : nullptr);
 
     const fs::path scenes = assetsFolder / "scenes", prefabs = assetsFolder / "prefabs";
     std::error_code ec;

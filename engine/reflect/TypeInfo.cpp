@@ -109,6 +109,25 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n) const {
     return nullptr;
 }
 
+namespace {
+bool ValueHasCheck(const ValueType& t, int depth) {
+    if (depth > 16) return false;
+    if (t.check) return true;
+    if (t.kind == FieldKind::List && t.element) return ValueHasCheck(*t.element, depth + 1);
+    if (t.kind == FieldKind::Record && t.record)
+        for (const FieldInfo& f : t.record().fields)
+            if (ValueHasCheck(*f.type, depth + 1)) return true;
+    return false;
+}
+}  // namespace
+
+bool TypeInfo::hasValueChecks() const {
+    if (!checks_.empty()) return true;
+    for (const FieldInfo& f : fields_)
+        if (ValueHasCheck(*f.type, 0)) return true;
+    return false;
+}
+
 bool TypeInfo::IsA(std::string_view typeName) const {
     if (typeName == "Component") return true;
     const TypeInfo* t = this;

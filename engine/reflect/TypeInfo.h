@@ -54,6 +54,9 @@ struct ValueType {
 
     // Record: its field list, built on first use (so a record may contain a list of itself).
     const RecordInfo& (*record)() = nullptr;
+    // Record: its own check of a read value ("" when sound), from `static std::string
+    // Check(const R&)`; null for records without one.
+    std::string (*check)(const void* value) = nullptr;
 
     // References. refGet returns the referenced GameObject (object and transform
     // references) or Component (component references), or null. refSet stores `target`
@@ -80,6 +83,14 @@ struct RecordInfo {
     std::vector<FieldInfo> fields;
     const FieldInfo* FindField(std::string_view name) const;
 };
+
+// The verdict of a component check: empty `field` when the values are sound, else the
+// field at fault and what is wrong with it.
+struct CheckResult {
+    std::string field;
+    std::string message;
+};
+using ComponentCheck = std::function<CheckResult(const Component&)>;
 
 // The argument of a method called by name.
 using MethodArg = std::variant<int, float, std::string, bool>;
@@ -123,6 +134,12 @@ public:
     const std::vector<MethodInfo>& methods() const { return methods_; }
     const std::vector<InjectField>& injectFields() const { return injectFields_; }
     const std::vector<InstanceSlot>& instanceSlots() const { return instanceSlots_; }
+    // Checks of loaded values (base classes' first), run by scene loading and checking
+    // on the values a file gives, before any game code runs.
+    const std::vector<ComponentCheck>& checks() const { return checks_; }
+    // True when loading must read values into a scratch instance to check them (the type
+    // or one of its field types has a check).
+    bool hasValueChecks() const;
 
     const FieldInfo* FindField(std::string_view name) const;
     // The most derived method of that name.
@@ -136,6 +153,7 @@ public:
     void AddMethod(MethodInfo m) { methods_.push_back(std::move(m)); }
     void AddInjectField(InjectField f) { injectFields_.push_back(std::move(f)); }
     void AddInstanceSlot(InstanceSlot s) { instanceSlots_.push_back(std::move(s)); }
+    void AddCheck(ComponentCheck c) { checks_.push_back(std::move(c)); }
 
 private:
     std::string name_;
@@ -146,6 +164,7 @@ private:
     std::vector<MethodInfo> methods_;
     std::vector<InjectField> injectFields_;
     std::vector<InstanceSlot> instanceSlots_;
+    std::vector<ComponentCheck> checks_;
 };
 
 // Process-wide: component types are facts of the program, not of a run.

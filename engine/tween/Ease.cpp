@@ -43,6 +43,10 @@ float EaseValue(Ease ease, float t) {
             const float s = 2.f * u;
             return 1.f - 0.5f * s * s * ((kBackInOut + 1.f) * s - kBackInOut);
         }
+        case Ease::InCirc: return 1.f - std::sqrt(1.f - t * t);
+        case Ease::OutCirc: return std::sqrt(1.f - u * u);
+        case Ease::InOutCirc:
+            return t < 0.5f ? 0.5f * (1.f - std::sqrt(1.f - 4.f * t * t)) : 0.5f * (1.f + std::sqrt(1.f - 4.f * u * u));
     }
     return t;
 }

@@ -14,12 +14,18 @@ enum class Ease {
     InSine, OutSine, InOutSine,
     InExpo, OutExpo, InOutExpo,
     InBack, OutBack, InOutBack,
+    InCirc, OutCirc, InOutCirc,
 };
+
+// The ease a tween gets when its maker's caller names none in the design's terms ("the
+// library's default ease"): a quadratic ease-out. Tween makers themselves start linear.
+inline constexpr Ease kLibraryDefaultEase = Ease::OutQuad;
 
 // Eased progress for linear progress `t` (clamped to [0, 1]).
 float EaseValue(Ease ease, float t);
 
 NIVALOR_ENUM(Ease, Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InQuart, OutQuart, InOutQuart,
-             InSine, OutSine, InOutSine, InExpo, OutExpo, InOutExpo, InBack, OutBack, InOutBack)
+             InSine, OutSine, InOutSine, InExpo, OutExpo, InOutExpo, InBack, OutBack, InOutBack, InCirc, OutCirc,
+             InOutCirc)
 
 }  // namespace engine

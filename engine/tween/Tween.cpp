@@ -1,9 +1,11 @@
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
@@ -30,6 +32,48 @@ Tween Make(TweenProperty property, Object* target, TweenState::Value to, float d
     return World::Current().Service<TweenManager>().Add(std::move(s));
 }
 
+Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 Normalized(Vec3 v) {
+    const float m = v.magnitude();
+    return m > 1e-6f ? v * (1.f / m) : Vec3{1.f, 0.f, 0.f};
+}
+Vec3 RandomDirection(Random& random) {
+    // Uniform on the sphere: a height and an angle round the vertical.
+    const float y = random.Range(-1.f, 1.f);
+    const float angle = random.Range(0.f, 6.2831853f);
+    const float r = std::sqrt(std::max(0.f, 1.f - y * y));
+    return {r * std::cos(angle), y, r * std::sin(angle)};
+}
+// `v` turned by `degrees` round the unit `axis` (Rodrigues' formula).
+Vec3 Turn(Vec3 v, Vec3 axis, float degrees) {
+    const float a = degrees * 0.017453293f;
+    const float c = std::cos(a), s = std::sin(a);
+    return v * c + Cross(axis, v) * s + axis * (Dot(axis, v) * (1.f - c));
+}
+
+// Offsets of a shake: each point swings back past the centre, turned from the opposite of
+// the last direction by up to `randomness` degrees; the last point is the centre itself.
+std::vector<Vec3> ShakePoints(float duration, Vec3 strength, int vibrato, float randomness, bool fadeOut) {
+    Random& random = Random::Stream("tween");
+    const int count = std::max(2, static_cast<int>(std::lround(std::max(vibrato, 1) * duration)));
+    randomness = Clamp(randomness, 0.f, 180.f);
+    std::vector<Vec3> points;
+    points.reserve(static_cast<size_t>(count));
+    Vec3 direction = RandomDirection(random);
+    for (int i = 0; i < count - 1; ++i) {
+        if (i > 0) {
+            const Vec3 back = direction * -1.f;
+            const Vec3 axis = Normalized(Cross(back, RandomDirection(random)));
+            direction = Normalized(Turn(back, axis, random.Range(-randomness, randomness)));
+        }
+        const float fade = fadeOut ? 1.f - static_cast<float>(i) / static_cast<float>(count) : 1.f;
+        points.push_back(direction * strength * fade);
+    }
+    points.push_back({});
+    return points;
+}
+
 }  // namespace
 
 Tween Tween::Alpha(ui::Image& image, float to, float duration) {
@@ -53,6 +97,20 @@ Tween Tween::Rotate(Transform& transform, Quat to, float duration) {
 Tween Tween::RotateLocal(Transform& transform, Quat to, float duration) {
     return Make(TweenProperty::LocalRotation, &transform.gameObject(), {to.x, to.y, to.z, to.w}, duration);
 }
+Tween Tween::RotateLocal(Transform& transform, Vec3 euler, float duration) {
+    return RotateLocal(transform, Quat::Euler(euler), duration);
+}
+Tween Tween::MoveLocalAxis(Transform& transform, int axis, float to, float duration) {
+    Tween t = Make(TweenProperty::LocalPositionAxis, &transform.gameObject(), {to}, duration);
+    t.state_->axis = std::clamp(axis, 0, 2);
+    return t;
+}
+Tween Tween::ShakePosition(Transform& transform, float duration, Vec3 strength, int vibrato, float randomness,
+                           bool fadeOut) {
+    Tween t = Make(TweenProperty::Shake, &transform.gameObject(), {}, duration);
+    t.state_->shakePoints = ShakePoints(static_cast<float>(t.state_->duration), strength, vibrato, randomness, fadeOut);
+    return t;
+}
 Tween Tween::Scale(Transform& transform, Vec3 to, float duration) {
     return Make(TweenProperty::Scale, &transform.gameObject(), {to.x, to.y, to.z}, duration);
 }
@@ -71,6 +129,11 @@ Tween& Tween::SetDelay(float seconds) {
 
 Tween& Tween::SetEase(Ease ease) {
     if (state_) state_->ease = ease;
+    return *this;
+}
+
+Tween& Tween::SetEase(const AnimationCurve& curve) {
+    if (state_) state_->curve = curve.empty() ? nullptr : std::make_shared<const AnimationCurve>(curve);
     return *this;
 }
 

@@ -30,8 +30,10 @@
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
 
+
 namespace engine {
 
+struct AnimationCurve;
 class Object;
 class Transform;
 namespace ui {
@@ -61,6 +63,21 @@ public:
     // World / local rotation, by the shortest arc.
     static Tween Rotate(Transform& transform, Quat to, float duration);
     static Tween RotateLocal(Transform& transform, Quat to, float duration);
+    // Local rotation to Euler angles (degrees), by the shortest arc.
+    static Tween RotateLocal(Transform& transform, Vec3 euler, float duration);
+    // One axis (0 x, 1 y, 2 z) of the local position; the other two are left as they are
+    // at every update, so two slides on different axes can run together.
+    static Tween MoveLocalAxis(Transform& transform, int axis, float to, float duration);
+    static Tween MoveLocalX(Transform& t, float to, float duration) { return MoveLocalAxis(t, 0, to, duration); }
+    static Tween MoveLocalY(Transform& t, float to, float duration) { return MoveLocalAxis(t, 1, to, duration); }
+    static Tween MoveLocalZ(Transform& t, float to, float duration) { return MoveLocalAxis(t, 2, to, duration); }
+    // Shakes the local position around where it stands when the shake begins, and ends
+    // there: `vibrato` shakes per second, each direction turned away from the last by up
+    // to `randomness` degrees (0..180), offsets up to `strength` per axis, shrinking to
+    // nothing over the shake when `fadeOut`. Directions come from the world's "tween"
+    // random stream, so one seed gives one shake.
+    static Tween ShakePosition(Transform& transform, float duration, Vec3 strength, int vibrato = 10,
+                               float randomness = 90.f, bool fadeOut = true);
     // Local scale.
     static Tween Scale(Transform& transform, Vec3 to, float duration);
     // Any float: `setter` receives the eased value each update. No target unless
@@ -70,6 +87,8 @@ public:
     // ---- Settings (fluent; meant right after the maker)
     Tween& SetDelay(float seconds);
     Tween& SetEase(Ease ease);
+    // A custom ease: progress t in [0, 1] becomes curve.Evaluate(t). An empty curve is linear.
+    Tween& SetEase(const AnimationCurve& curve);
     Tween& OnComplete(std::function<void()> callback);
     // unscaled=true: driven by unscaled time (goes on at time scale 0).
     Tween& SetUpdate(bool unscaled);

@@ -42,7 +42,12 @@ Value TweenState::Read() const {
         case TweenProperty::CanvasGroupAlpha: return {static_cast<ui::CanvasGroup*>(o)->alpha};
         case TweenProperty::LabelAlpha: return {static_cast<ui::Label*>(o)->alpha()};
         case TweenProperty::Position: return FromVec(static_cast<GameObject*>(o)->transform().position());
-        case TweenProperty::LocalPosition: return FromVec(static_cast<GameObject*>(o)->transform().localPosition);
+        case TweenProperty::LocalPosition:
+        case TweenProperty::Shake: return FromVec(static_cast<GameObject*>(o)->transform().localPosition);
+        case TweenProperty::LocalPositionAxis: {
+            const Vec3 p = static_cast<GameObject*>(o)->transform().localPosition;
+            return {axis == 0 ? p.x : axis == 1 ? p.y : p.z};
+        }
         case TweenProperty::Rotation: return FromQuat(static_cast<GameObject*>(o)->transform().rotation());
         case TweenProperty::LocalRotation: return FromQuat(static_cast<GameObject*>(o)->transform().localRotation);
         case TweenProperty::Scale: return FromVec(static_cast<GameObject*>(o)->transform().localScale);
@@ -58,7 +63,13 @@ void TweenState::Write(const Value& v) const {
         case TweenProperty::CanvasGroupAlpha: static_cast<ui::CanvasGroup*>(o)->alpha = v[0]; break;
         case TweenProperty::LabelAlpha: static_cast<ui::Label*>(o)->setAlpha(v[0]); break;
         case TweenProperty::Position: static_cast<GameObject*>(o)->transform().setPosition(ToVec(v)); break;
-        case TweenProperty::LocalPosition: static_cast<GameObject*>(o)->transform().localPosition = ToVec(v); break;
+        case TweenProperty::LocalPosition:
+        case TweenProperty::Shake: static_cast<GameObject*>(o)->transform().localPosition = ToVec(v); break;
+        case TweenProperty::LocalPositionAxis: {
+            Vec3& p = static_cast<GameObject*>(o)->transform().localPosition;
+            (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = v[0];
+            break;
+        }
         case TweenProperty::Rotation: static_cast<GameObject*>(o)->transform().setRotation(ToQuat(v)); break;
         case TweenProperty::LocalRotation: static_cast<GameObject*>(o)->transform().localRotation = ToQuat(v); break;
         case TweenProperty::Scale: static_cast<GameObject*>(o)->transform().localScale = ToVec(v); break;
@@ -73,7 +84,9 @@ void TweenState::ApplyProgress(float e) const {
         case TweenProperty::ImageAlpha:
         case TweenProperty::CanvasGroupAlpha:
         case TweenProperty::LabelAlpha:
+        case TweenProperty::LocalPositionAxis:
         case TweenProperty::Float: Write({Lerp(from[0], to[0], e)}); break;
+        case TweenProperty::Shake: Write(FromVec(ToVec(from) + ShakeOffset(e))); break;
         case TweenProperty::Position:
         case TweenProperty::LocalPosition:
         case TweenProperty::Scale: Write(FromVec(LerpVec(from, to, e))); break;
@@ -82,8 +95,20 @@ void TweenState::ApplyProgress(float e) const {
     }
 }
 
-// A yoyo with an even number of plays ends where it began.
+// The offset at progress `e` along the shake's points, from zero through each in turn.
+Vec3 TweenState::ShakeOffset(float e) const {
+    if (shakePoints.empty()) return {};
+    const float at = Clamp01(e) * static_cast<float>(shakePoints.size());
+    const size_t i = std::min(static_cast<size_t>(at), shakePoints.size() - 1);
+    const Vec3 a = i == 0 ? Vec3{} : shakePoints[i - 1];
+    return Vec3::Lerp(a, shakePoints[i], at - static_cast<float>(i));
+}
+
+float TweenState::Eased(float progress) const { return curve ? curve->Evaluate(progress) : EaseValue(ease, progress); }
+
+// A yoyo with an even number of plays ends where it began; a shake ends where it began.
 Value TweenState::EndValue() const {
+    if (property == TweenProperty::Shake) return from;
     const bool backwards = loopType == TweenLoop::Yoyo && loops > 0 && loops % 2 == 0;
     return backwards ? from : to;
 }
@@ -174,7 +199,7 @@ void TweenManager::Update(TweenState& s) {
     const double loopIndex = std::floor(run / s.duration);
     float progress = static_cast<float>((run - loopIndex * s.duration) / s.duration);
     if (s.loopType == TweenLoop::Yoyo && std::fmod(loopIndex, 2.0) == 1.0) progress = 1.f - progress;
-    s.ApplyProgress(EaseValue(s.ease, progress));
+    s.ApplyProgress(s.Eased(progress));
 }
 
 void TweenManager::Finish(TweenState& s) {

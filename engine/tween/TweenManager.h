@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/tween/AnimationCurve.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 
@@ -18,7 +19,10 @@ class World;
 
 namespace detail {
 
-enum class TweenProperty { ImageAlpha, CanvasGroupAlpha, LabelAlpha, Position, LocalPosition, Rotation, LocalRotation, Scale, Float };
+enum class TweenProperty {
+    ImageAlpha, CanvasGroupAlpha, LabelAlpha, Position, LocalPosition, LocalPositionAxis, Rotation, LocalRotation,
+    Scale, Float, Shake
+};
 
 struct TweenState {
     enum class Status { Running, Completed, Killed };
@@ -32,6 +36,9 @@ struct TweenState {
     bool begun = false;  // the delay is over and `from` is known
     double duration = 0, delay = 0;
     Ease ease = Ease::Linear;
+    std::shared_ptr<const AnimationCurve> curve;  // set: replaces `ease`
+    int axis = 0;                                 // LocalPositionAxis
+    std::vector<Vec3> shakePoints;                // Shake: offsets, the last one zero
     bool unscaled = false;
     int loops = 1;  // -1: for ever
     TweenLoop loopType = TweenLoop::Restart;
@@ -45,6 +52,8 @@ struct TweenState {
     Value Read() const;
     void Write(const Value& v) const;
     void ApplyProgress(float eased) const;
+    float Eased(float progress) const;
+    Vec3 ShakeOffset(float eased) const;
     Value EndValue() const;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // A text widget. `text` may carry rich-text tags (<b>, <i>, <color=#rrggbb>, <size=n>);
-// the renderer interprets them, game logic treats the string as opaque.
+// the renderer interprets them, game logic treats the string as opaque. The text is
+// drawn centred in the label's rectangle and wrapped to its width; `fontSize` is in
+// canvas units (a <size=n> tag sets it for its span).
 #include <string>
 
 #include "engine/core/Math.h"
@@ -13,6 +15,7 @@ class Label : public Widget {
 public:
     std::string text;
     Color color;
+    float fontSize = 36.f;
 
     float alpha() const { return color.a; }
     void setAlpha(float a) { color.a = a; }
@@ -20,6 +23,7 @@ public:
     static void Describe(TypeDescriber<Label>& f) {
         f.field("text", &Label::text);
         f.field("color", &Label::color);
+        f.field("fontSize", &Label::fontSize);
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // A hiding place. It takes the hide and leave actions.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"
 
@@ -10,6 +11,9 @@ class HiddingPlaceBehaviour : public engine::Component {
     NIVALOR_COMPONENT(HiddingPlaceBehaviour, engine::Component)
 public:
     bool isHiddenHere = false;
+    // Where the antagonist goes when it saw the player hide here.
+    engine::Ref<engine::GameObject> enemiePositionToDiscover;
+    engine::Vec3 DiscoverPosition() const;
     void OnHide() { isHiddenHere = true; }
     void OnExitHide() { isHiddenHere = false; }
     static void Describe(engine::TypeDescriber<HiddingPlaceBehaviour>& f);

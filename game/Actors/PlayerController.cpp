@@ -2,6 +2,7 @@
 
 #include "Actors/HiddingPlaceBehaviour.h"
 #include "Actors/PlayerRagDoll.h"
+#include "Actors/WayPointsZoneBehaviour.h"
 #include "World/PuzleItemBehaviour.h"
 #include "engine/core/GameObject.h"
 
@@ -12,6 +13,8 @@ void PlayerController::Describe(engine::TypeDescriber<PlayerController>& f) {
     f.field("mainCam", &PlayerController::mainCam);
     f.field("childCam", &PlayerController::childCam);
     f.field("ragdoll", &PlayerController::ragdoll);
+    f.field("eyes", &PlayerController::eyes);
+    f.field("feetPosition", &PlayerController::feetPosition);
     f.field("distanceBetweenEyesAndFeet", &PlayerController::distanceBetweenEyesAndFeet);
 }
 

@@ -14,6 +14,7 @@ namespace game {
 class PuzleItemBehaviour;
 class HiddingPlaceBehaviour;
 class PlayerRagDoll;
+class WayPointsZoneBehaviour;
 
 class PlayerController : public engine::Component {
     NIVALOR_COMPONENT(PlayerController, engine::Component)
@@ -25,6 +26,10 @@ public:
     engine::Ref<PlayerRagDoll> ragdoll;
     engine::Ref<HiddingPlaceBehaviour> currentHiddingPlace;
     engine::Ref<PuzleItemBehaviour> currentItem;
+    engine::Ref<engine::GameObject> eyes;          // eye point
+    engine::Ref<engine::GameObject> feetPosition;  // feet point
+    engine::Ref<WayPointsZoneBehaviour> currentZone;
+    bool onLadder = false;
     bool canMove = false;
     bool standup = true;
     bool driving = false;

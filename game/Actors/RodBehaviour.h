@@ -1,22 +1,153 @@
 #pragma once
-// The antagonist. It holds its state.
-#include "engine/core/Component.h"
+// The antagonist: a path-following agent that idles, looks around, walks between way
+// points of its zones, sees and chases the player and catches him.
+//
+// It thinks every 0.2 s (after 0.25 s): the think fills a perception record (Sense)
+// and the state rules read only that record (Decide), so a test drives every rule by
+// writing the record. The state runs on the engine's state machine, which traces
+// `state {component: "RodBehaviour", field: "state", value}`.
+#include <optional>
+#include <string>
+
+#include "Actors/RodTypes.h"
 #include "engine/core/Ref.h"
+#include "engine/core/StateMachine.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/reflect/Describe.h"
-#include "engine/reflect/Enum.h"
+#include "engine/routine/Routine.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
 
 namespace game {
 
-// The antagonist's states the rest of the game tests.
-enum class RodState { PATROL = 0, FOLLOWING_PLAYER = 1, ATTACK = 2 };
-NIVALOR_ENUM(RodState, PATROL, FOLLOWING_PLAYER, ATTACK)
+class PlayerController;
+class WaypointBehaviour;
+class WayPointsZoneBehaviour;
 
-class RodBehaviour : public engine::Component {
-    NIVALOR_COMPONENT(RodBehaviour, engine::Component)
+// What one think found out; the state rules read nothing else.
+struct RodPerception {
+    bool havePlayer = false;
+    engine::Vec3 playerFeet;
+    float distanceToPlayer = 0;
+    bool canSeePlayer = false;
+    bool playerInFov = false;
+    bool playerZoneAccessible = true;
+    bool playerDriving = false;
+    bool playerOnLadder = false;
+    // Both offset catch rays reach the player (only measured within catch distance).
+    bool catchDoubleCheck = false;
+};
+
+class RodBehaviour : public engine::NavAgent {
+    NIVALOR_COMPONENT(RodBehaviour, engine::NavAgent)
 public:
     static inline engine::Ref<RodBehaviour> instance;
-    RodState state = RodState::PATROL;
+
+    static constexpr float kCatchRadius = 1.5f;
+    static constexpr float kCatchRadiusDriving = 1.7f;
+
+    RodAnimation animState = RodAnimation::NONE;
+    StandUpState standupState = StandUpState::STANDUP;
+    engine::StateMachine<RodState> state{"RodBehaviour", "state", RodState::NONE};
+    RodTarget lastTarget = RodTarget::NONE;
+    bool onLadder = false;
+    bool trappedPlayerOnBarrio = false;
+    engine::Vec3 targetPosition;
+    engine::Vec3 lastNoisePosition;
+    engine::Ref<WayPointsZoneBehaviour> currentZone;
+    engine::Ref<engine::GameObject> eyesTrans;
+    int layersToCheckifSeePlayer = -1;
+    int layersToCheckDoors = -1;
+    int layersCheckCrawl = -1;
+    float distanceToPlayer = 0;
+    float lastTimeSeenPlayer = -20.f;
+    float distanceToSeePlayer = 10.f;
+    float timeEachIAUpdate = 0.2f;
+    float currentNoiseSum = 0;
+    float sleepTime = 40.f;
+    float predictionTime = 2.f;
+    bool canSeePlayer = false;
+    bool playerInFov = false;
+    bool sawPlayerHiding = false;
+    bool openingDoor = false;
+    bool needChangeState = false;
+    bool ghost = false;
+    bool logs = false;
+    bool canChangeStandupState = true;
+    bool inWater = false;
+    std::string lastSurface;
+    engine::Ref<PlayerController> player;
+    std::string lastIdle = "idle1";
+    engine::Ref<WaypointBehaviour> lastWaypoint;
+    std::string lastColliderName;
+    // Capsule sized by the posture (SetAnimation).
+    float capsuleHeight = 1.55f;
+    engine::Vec3 capsuleCenter{0, 0.75f, 0};
+    bool capsuleEnabled = true;
+
+    RodPerception perception;
+
     static void Describe(engine::TypeDescriber<RodBehaviour>& f);
+
+    // ---- Think ------------------------------------------------------------------------
+    void IA();
+    // Fills `perception` from the world (the rays of the think).
+    void Sense();
+    // The think's rules over `perception`.
+    void Decide();
+    bool CanSeePlayer();
+    bool PlayerInFOV();
+    bool CanAttackPlayerDoubleCheck();
+
+    // ---- States -----------------------------------------------------------------------
+    void ChangeState(RodState newState);
+    void StartRandomWay();
+    void StartRandomWay(WaypointBehaviour& wp);
+    void FinishIdle();
+    void FinishLookingAround();
+    void FinishSleeping();
+    void FinishHit();
+    void StartFollowingLastSeenPosition();
+    void OnSawPlayerHidding();
+    void AttackPlayer();
+    void SetAnimation(RodAnimation newAnimation, bool forceAnimation);
+    void OnEnterNewZone(WayPointsZoneBehaviour& zone);
+    void OnPlayerChangedZone(WayPointsZoneBehaviour&) {}
+    static float GetDistanceBetween(engine::Vec3 f, engine::Vec3 t);
+
+    // ---- Life cycle ---------------------------------------------------------------------
+    void ResetRod();
+    void UpdateGameMode();
+    void BlockRod();
+    void DestroyClone();
+    void StopDuringCinematic() { canMove = false; }
+    void ContinueAfterCinematic() { canMove = true; }
+
+    void Move(engine::Vec3 delta) override;
+
+protected:
+    void Awake() override;
+    void OnPathComplete(bool success) override;
+    void OnTargetReached() override;
+    void FinalizeMovement(engine::Vec3 nextPosition, engine::Quat nextRotation) override;
+
+private:
+    void EnterActions(RodState s);
+    engine::Routine DoingIA();
+    void AbortDoorOpening();
+    void Voice(const char* group);
+    engine::Vec3 EyesPosition() const;
+    engine::Vec3 EyesForward() const;
+    float Draw();
+    bool Occupied() const;
+    // The one ray of the antagonist's senses: the tag of the first collider between
+    // `from` and `to` within `length` on `mask`, if any.
+    std::optional<std::string> FirstHitTag(engine::Vec3 from, engine::Vec3 to, float length, int mask) const;
+
+    engine::Ref<engine::Animator> anim_;
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "World/PuzleItemName.h"
+#include "World/PuzleName.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/Describe.h"
 
@@ -36,6 +38,11 @@ public:
     // These send nothing.
     void SetScreen(std::string_view, std::string_view) {}
     void OnChangeLanguage() {}
+    void OnBoosterHelpReachItem(PuzleItemName) {}
+    void OnLocationBoosterStart(PuzleItemName) {}
+    void OnUnlockItemLocation(PuzleItemName) {}
+    void OnUnlockPuzzle(PuzleName) {}
+    void OnCompletePuzzle(PuzleName) {}
 
 private:
     void Send(const std::string& name, bool withGameMode, std::string_view puzzle = {});

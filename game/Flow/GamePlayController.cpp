@@ -190,11 +190,7 @@ void GamePlayController::OnStartGame() {
     auto* gm = Manager();
     if (gm && !gm->tutorialEnabled) {
         // Without the tutorial the map is already placed in the van.
-        if (puzles) {
-            puzles->MarkCompleted(PuzleName::COLOCAR_MAPA);
-            for (auto& p : puzles->puzles)
-                if (p.name == PuzleName::COLOCAR_MAPA) p.completed = true;
-        }
+        if (puzles) puzles->MarkCompleted(PuzleName::COLOCAR_MAPA);
         if (auto* items = InteractableItemsManager::instance.get())
             if (auto* map = items->GetPuzleItem(PuzleItemName::MAP)) map->isUsed = true;
         OnCompletePuzlesOnStart();
@@ -218,7 +214,7 @@ void GamePlayController::OnCompletePuzlesOnStart() {
     // take the list first.
     std::vector<PuzleName> solved;
     for (const auto& p : puzles->puzles)
-        if (p.scene == current && p.completed) solved.push_back(p.name);
+        if (p.scene == current && p.completed) solved.push_back(p.puzleName);
     for (PuzleName name : solved) {
         OnUsePuzleItem(name, false);
         OnMakePuzleAction(name, false);

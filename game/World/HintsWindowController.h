@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/reflect/Describe.h"
 #include "World/PuzleItemName.h"
+#include "World/PuzleName.h"
 
 namespace game {
 
@@ -17,6 +18,9 @@ public:
     void OnTakePuzleItem(PuzleItemName) {}
     void OnDropItem(PuzleItemName) {}
     void OnDisableRadar() {}
+    void OnCompletePuzle(PuzleName) {}
+    void OnEnterPuzleZone(PuzleName) {}
+    void OnLeavePuzleZone(PuzleName) {}
 };
 
 }  // namespace game

@@ -12,8 +12,17 @@ void UseAnimationAction::OnEndAnimation() {
     GameplayReport::OnEndAnimationAction(*this);
 }
 
+void AnimationActionData::Describe(engine::RecordDescriber<AnimationActionData>& f) {
+    f.field("parent", &AnimationActionData::parent);
+    f.field("startPoint", &AnimationActionData::startPoint);
+    f.field("endPoint", &AnimationActionData::endPoint);
+    f.field("actionAnimation", &AnimationActionData::actionAnimation);
+}
+
 void UseAnimationAction::Describe(engine::TypeDescriber<UseAnimationAction>& f) {
-    (void)f;
+    f.field("actionAnimationName", &UseAnimationAction::actionAnimationName);
+    f.field("forwardAnimation", &UseAnimationAction::forwardAnimation);
+    f.field("reverseAnimation", &UseAnimationAction::reverseAnimation);
 }
 
 }  // namespace game

@@ -253,6 +253,8 @@ bool ReadValue(const json& j, const ValueType& t, void* target, RefReader& refs,
                     return false;
                 }
             }
+            if (target && t.check)
+                if (std::string problem = t.check(target); !problem.empty()) return Fail(err, problem);
             return true;
         }
         case FieldKind::ObjectRef:

@@ -316,7 +316,7 @@ TEST_F(Level, ReadingTheMapWhileFollowedKeepsThePuzzleOpen) {
 
 TEST_F(Level, ReplayedPuzzleNeverConsumesTheCarriedItem) {
     auto& player = MakePlayer();
-    GoTo(5);
+    GoTo(7);  // the tree house is at the camping site
     auto& itemObject = run.world().CreateGameObject("Key");
     auto& item = itemObject.AddComponent<game::PuzleItemBehaviour>();
     player.currentItem = &item;

@@ -1,0 +1,175 @@
+#pragma once
+// Inside the renderer: GL programs, the texture and label caches, the 3-D pass and the
+// UI pass. Only the renderer's own sources include this file.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/FieldTypes.h"
+#include "engine/render/GlApi.h"
+#include "engine/render/RenderMath.h"
+#include "engine/ui/Layout.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+class World;
+class GameObject;
+class Camera;
+namespace ui {
+class Selectable;
+class Label;
+}  // namespace ui
+}  // namespace engine
+
+namespace engine::render {
+
+struct FrameStats;
+
+namespace detail {
+
+// Compiles and links a program; 0 with the compiler's words in `error` on failure.
+GLuint BuildProgram(const gl::Api& gl, const char* vertex, const char* fragment, std::string* error);
+
+// Sprites and mesh textures: PNG files under the assets folder, loaded on first use.
+class TextureCache {
+public:
+    TextureCache(const gl::Api& gl, std::string assetsDir);
+    ~TextureCache();
+    void Init();
+    // The texture of `asset`, or the 1 × 1 white texture when it is empty, missing or
+    // unreadable (logged once per path).
+    GLuint Get(const AssetRef& asset);
+    GLuint white() const { return white_; }
+    GLuint Upload(int width, int height, const uint8_t* rgba, bool smooth);
+
+private:
+    const gl::Api& gl_;
+    std::string assetsDir_;
+    GLuint white_ = 0;
+    std::map<std::string, GLuint, std::less<>> textures_;
+};
+
+// Pictures of label texts, one per label, made again when the text or its pixel size
+// changes. Entries of labels not drawn for a while are dropped.
+class TextCache {
+public:
+    struct Picture {
+        GLuint texture = 0;
+        int width = 0, height = 0;  // pixels
+    };
+    TextCache(const gl::Api& gl, TextureCache& textures);
+    ~TextCache();
+    // Opens the font; false (logged) when it cannot, and labels then draw placeholders.
+    bool Init(const std::string& fontPath);
+    bool hasFont() const { return !path_.empty(); }
+    // The picture of `text` at `fontSize` canvas units of `scale` pixels each, wrapped
+    // to `wrapWidth` pixels (0: no wrap); null when there is nothing to draw.
+    const Picture* Get(uint64_t labelId, const std::string& text, float fontSize, float scale, int wrapWidth,
+                       int64_t frame);
+    // Drops pictures not used for more than `frames` frames.
+    void Sweep(int64_t frame, int64_t frames);
+
+private:
+    struct Entry {
+        std::string text;
+        int pixelSize = 0, wrapWidth = 0;
+        float scale = 1;
+        int64_t lastUsed = 0;
+        Picture picture;
+    };
+    TTF_Font* Font(int pixelSize, bool bold, bool italic);
+    bool Make(Entry& entry);
+
+    const gl::Api& gl_;
+    TextureCache& textures_;
+    std::string path_;
+    bool ttf_ = false;
+    std::map<int, TTF_Font*> fonts_;
+    std::unordered_map<uint64_t, Entry> entries_;
+    std::vector<uint64_t> stale_;
+};
+
+// The 3-D pass: every active, enabled MeshRenderer, one instanced draw per shape and
+// texture, lit by one directional light and the ambient colour, fogged.
+class MeshPass {
+public:
+    explicit MeshPass(const gl::Api& gl) : gl_(gl) {}
+    ~MeshPass();
+    bool Init(std::string* error);
+    void Draw(World& world, int width, int height, TextureCache& textures, FrameStats& stats);
+
+private:
+    struct Mesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        int indexCount = 0;
+    };
+    struct Instance {
+        uint64_t key;  // shape and texture: sorted so that each batch is one run
+        GLuint texture;
+        int shape;
+        float model[16];
+        float color[4];
+    };
+    void BuildMesh(int shape, const std::vector<float>& vertices, const std::vector<uint32_t>& indices);
+    static Camera* ActiveCamera(World& world);
+
+    const gl::Api& gl_;
+    GLuint program_ = 0;
+    GLuint instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;
+    Mesh meshes_[5];
+    std::vector<Instance> instances_;
+    std::vector<float> upload_;
+    struct {
+        GLint viewProj, view, lightDir, lightColor, ambient, fogOn, fogColor, fogRange, tex;
+    } u_{};
+};
+
+// The UI pass: canvases by sorting order, each tree in order, as textured quads with
+// shapes drawn by the fragment shader, batched while the texture stays the same.
+class UiPass {
+public:
+    UiPass(const gl::Api& gl) : gl_(gl) {}
+    ~UiPass();
+    bool Init(std::string* error);
+    void Draw(World& world, int width, int height, TextureCache& textures, TextCache& text,
+              const ui::Selectable* pressed, FrameStats& stats);
+
+private:
+    struct Quad {
+        ui::UiRect rect;  // canvas units
+        Color color;
+        GLuint texture = 0;
+        float shape = 0, fill = 1, fillMethod = 0;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    };
+    void Visit(GameObject& object, const ui::UiRect& parent, float alpha, bool root);
+    void DrawObject(GameObject& object, const ui::UiRect& rect, float alpha);
+    void DrawLabel(const ui::Label& label, const ui::UiRect& rect, float alpha);
+    void Add(const Quad& q);
+    void Flush();
+
+    const gl::Api& gl_;
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0;
+    size_t capacity_ = 0;
+    GLint uScreen_ = -1, uTex_ = -1, uScale_ = -1;
+    std::vector<float> vertices_;
+    std::vector<GameObject*> canvases_;
+    GLuint batchTexture_ = 0;
+    // Per-draw context.
+    ui::CanvasSpace space_;
+    TextureCache* textures_ = nullptr;
+    TextCache* text_ = nullptr;
+    const ui::Selectable* pressed_ = nullptr;
+    FrameStats* stats_ = nullptr;
+    int64_t frame_ = 0;
+};
+
+}  // namespace detail
+}  // namespace engine::render

@@ -1,0 +1,19 @@
+#pragma once
+// A way point inside a zone: where the antagonist walks, and the state it takes on
+// arrival (a sleeping point names SLEEP). It joins the zone on its parent object.
+#include "Actors/RodTypes.h"
+#include "engine/core/Component.h"
+#include "engine/reflect/Describe.h"
+
+namespace game {
+
+class WaypointBehaviour : public engine::Component {
+    NIVALOR_COMPONENT(WaypointBehaviour, engine::Component)
+public:
+    RodState state = RodState::IDLE;
+
+    static void Describe(engine::TypeDescriber<WaypointBehaviour>& f);
+    void Awake() override;
+};
+
+}  // namespace game
