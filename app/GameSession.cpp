@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/analytics/EngineAnalytics.h"
@@ -19,6 +20,7 @@
 #include "engine/trace/LogSink.h"
 #include "engine/trace/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchScreenKeyboard.h"
 #include "engine/app/Screen.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -41,6 +43,25 @@ std::string DefaultAssetsDir() {
     if (const char* env = std::getenv("NIVALOR_ASSETS_DIR"); env && *env) return env;
     return NIVALOR_ASSETS_DIR;
 }
+
+namespace {
+
+// `{"links": ["https://...", ...]}`: the addresses the game may open outside itself.
+void LoadAllowedLinks(engine::Application& app, const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    try {
+        std::ifstream in(file);
+        const auto doc = nlohmann::json::parse(in);
+        std::vector<std::string> links;
+        for (const auto& l : doc.at("links")) links.push_back(l.get<std::string>());
+        app.SetAllowedLinks(std::move(links));
+    } catch (const std::exception& e) {
+        engine::Log::Error(file.string() + ": " + e.what() + "; no link opens");
+    }
+}
+
+}  // namespace
 
 struct GameSession::Impl {
     std::unique_ptr<engine::World> world;
@@ -118,6 +139,7 @@ bool GameSession::Boot(const Script& script, std::string* error) {
     auto& app = w.Service<engine::Application>();
     app.SetVersion(NIVALOR_VERSION);
     app.SetHeadless(true);
+    LoadAllowedLinks(app, std::filesystem::path(assetsDir_) / "links.json");
     w.Service<engine::Localization>().SetAssetsFolder(assetsDir_);
     if (!w.Service<engine::AudioService>().LoadGroupsFromAssets(assetsDir_))
         engine::Log::Warning("no sound group data in " + assetsDir_);
@@ -222,6 +244,7 @@ int GameSession::Run(const Script& script, std::string* error) {
                         if (!found) problem = "slide " + body.object + ": " + found.whyNot;
                         else {
                             found.widget->SetValue(static_cast<float>(body.value));
+                            found.widget->Release();
                             done = true;
                         }
                     } else if constexpr (std::is_same_v<B, Ads>) {
@@ -248,6 +271,9 @@ int GameSession::Run(const Script& script, std::string* error) {
                     } else if constexpr (std::is_same_v<B, Key>) {
                         w.Service<engine::VirtualInput>().PressKey(body.name);
                         done = true;
+                    } else if constexpr (std::is_same_v<B, Type>) {
+                        if (w.Service<engine::TouchScreenKeyboard>().TypeAndSubmit(body.text)) done = true;
+                        else problem = "type: no on-screen keyboard is open";
                     } else if constexpr (std::is_same_v<B, app::Screenshot>) {
                         std::string why;
                         if (Screenshot(body.file, &why)) done = true;

@@ -143,6 +143,14 @@ std::optional<CommandBody> ParseCommand(const std::vector<std::string>& words, s
         if (p.Count(2, "look DX DY")) body = Look{p.Number(1, "DX"), p.Number(2, "DY")};
     } else if (verb == "key") {
         if (p.Count(1, "key NAME")) body = Key{p.Word(1)};
+    } else if (verb == "type") {
+        if (words.size() < 2) {
+            p.Fail("missing argument; usage: type TEXT");
+        } else {
+            std::string text = words[1];
+            for (size_t i = 2; i < words.size(); ++i) text += " " + words[i];
+            body = Type{text};
+        }
     } else if (verb == "pref") {
         if (p.Count(3, "pref int|float|string KEY VALUE")) {
             const std::string& type = p.Word(1);

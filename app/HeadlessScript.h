@@ -63,6 +63,9 @@ struct Look {
 struct Key {
     std::string name;
 };
+struct Type {
+    std::string text;  // typed into the open on-screen keyboard, then submitted
+};
 struct Pref {
     std::string key;
     std::variant<int, float, std::string> value;  // as the preferences store keeps them
@@ -76,7 +79,7 @@ struct Screenshot {
 };
 struct Quit {};
 
-using CommandBody = std::variant<Wait, WaitUntil, Click, Press, Slide, Hold, Joystick, Look, Key, Pref, Ads,
+using CommandBody = std::variant<Wait, WaitUntil, Click, Press, Slide, Hold, Joystick, Look, Key, Type, Pref, Ads,
                                  Screenshot, Quit>;
 
 struct Command {

@@ -7,6 +7,7 @@
 
 #include "app/GameSession.h"
 #include "app/WindowLoop.h"
+#include "engine/i18n/TermCheck.h"
 #include "engine/reflect/Fields.h"
 #include "engine/reflect/SceneLoader.h"
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     }
     const std::string assets = options.assetsDir.empty() ? app::DefaultAssetsDir() : options.assetsDir;
     if (checkScenes) {
-        int errors = engine::CheckScenes(assets);
+        int errors = engine::CheckScenes(assets) + engine::CheckTerms(assets);
         if (errors == 0) std::cout << "scenes ok\n";
         return errors == 0 ? 0 : 1;
     }

@@ -16,17 +16,25 @@ namespace engine {
 
 Application& Application::Current() { return World::Current().Service<Application>(); }
 
+bool Application::IsWebAddress(std::string_view url) {
+    return url.starts_with("https://") || url.starts_with("http://");
+}
+
 bool Application::OpenURL(const std::string& url) {
     if (url.empty()) {
         Log::Warning("OpenURL: no address configured");
         return false;
     }
-    world_.Service<Trace>().Emit("link", {{"url", url}});
-    if (headless_) return true;
+    if (!IsWebAddress(url)) {
+        Log::Warning("OpenURL: only http and https addresses open: " + url);
+        return false;
+    }
     if (std::find(allowedLinks_.begin(), allowedLinks_.end(), url) == allowedLinks_.end()) {
         Log::Warning("OpenURL: address not on the configured list: " + url);
         return false;
     }
+    world_.Service<Trace>().Emit("link", {{"url", url}});
+    if (headless_) return true;
     // No shell: the address is one argument of xdg-open.
     pid_t pid = 0;
     std::string program = "xdg-open";

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/data/Json.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -24,14 +25,15 @@ float ClampVolume(float v) { return std::isfinite(v) ? Clamp01(v) : 0.f; }
 
 // Reads `groups.json`; on failure returns nullopt with `error` set.
 std::optional<std::map<std::string, SoundGroupData, std::less<>>> ParseGroups(std::string_view text,
+                                                                             std::string_view origin,
                                                                              std::string& error) {
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        error = e.what();
+    // Syntax errors and numbers out of range both come back with their place.
+    JsonParse parsed = ParseJson(text, origin);
+    if (!parsed) {
+        error = parsed.error;
         return std::nullopt;
     }
+    Json doc = std::move(*parsed.value);
     if (!doc.is_object() || !doc.contains("groups") || !doc["groups"].is_object()) {
         error = "expected an object with a \"groups\" object";
         return std::nullopt;
@@ -109,9 +111,9 @@ bool AudioService::LoadGroupsFromAssets(const std::string& assetsDir) {
 
 bool AudioService::LoadGroupsJson(std::string_view text, std::string_view origin) {
     std::string error;
-    auto groups = ParseGroups(text, error);
+    auto groups = ParseGroups(text, origin, error);
     if (!groups) {
-        Log::Error("AudioService: " + std::string(origin) + ": " + error);
+        Log::Error("AudioService: " + (error.rfind(std::string(origin), 0) == 0 ? error : std::string(origin) + ": " + error));
         return false;
     }
     groups_ = std::move(*groups);

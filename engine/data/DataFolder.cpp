@@ -90,7 +90,29 @@ std::optional<fs::path> DataFolder::File(std::string_view name) {
                      " bytes)");
         return std::nullopt;
     }
-    return path() / fs::path(std::string(name));
+    return Inside(fs::path(std::string(name)));
+}
+
+std::optional<fs::path> DataFolder::Inside(const fs::path& relative) {
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(path(), ec);
+    auto within = [&](const fs::path& p) {
+        auto b = base.begin(), q = p.begin();
+        for (; b != base.end(); ++b, ++q)
+            if (q == p.end() || *q != *b) return false;
+        return true;
+    };
+    fs::path current = path();
+    for (const fs::path& part : relative) {
+        current /= part;
+        if (!fs::is_symlink(fs::symlink_status(current, ec))) continue;
+        const fs::path target = fs::weakly_canonical(current, ec);
+        if (ec || !within(target)) {
+            Log::Warning("DataFolder: " + relative.string() + " is a link that leads out of the data folder; refused");
+            return std::nullopt;
+        }
+    }
+    return path() / relative;
 }
 
 }  // namespace engine

@@ -42,8 +42,14 @@ public:
     [[nodiscard]] bool Set(std::filesystem::path folder);
 
     // `name` inside the folder, or nullopt (logged as a warning) when `name` is not a
-    // valid file name (see IsValidFileName).
+    // valid file name (see IsValidFileName) or is a link leading out of the folder.
     [[nodiscard]] std::optional<std::filesystem::path> File(std::string_view name);
+
+    // `relative` (a path of plain names) inside the folder, or nullopt (one warning line)
+    // when a part of it that exists is a symbolic link leading out of the folder: files
+    // and folders planted there must not send the game's writes elsewhere. Links that
+    // stay inside are followed.
+    [[nodiscard]] std::optional<std::filesystem::path> Inside(const std::filesystem::path& relative);
 
 private:
     bool EnsureExists();

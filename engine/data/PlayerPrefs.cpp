@@ -156,7 +156,10 @@ void PrefsStore::EnsureOpen() {
     if (opened_) return;
     opened_ = true;
     auto file = world_.Service<DataFolder>().File(kFileName);
-    file_ = file ? file->string() : std::string(kFileName);
+    // Without a usable file (a name refused, a link out of the data folder) the
+    // preferences live in memory for this run: never somewhere else on the disk.
+    if (!file) Log::Error("PlayerPrefs: no usable preferences file; preferences are kept for this run only");
+    file_ = file ? file->string() : std::string(":memory:");
 
     std::string why;
     OpenResult result = TryOpen(why);

@@ -69,11 +69,25 @@ void SecretStore::EnsureLoaded() {
     if (loaded_) return;
     loaded_ = true;
     auto file = world_.Service<DataFolder>().File(kFileName);
-    file_ = file ? file->string() : std::string(kFileName);
+    if (!file) {
+        // A refused file (a link out of the data folder) is treated as unreadable: never
+        // read or written through, never replaced.
+        Log::Error("SecretStore: no usable secrets file; nothing is read or stored");
+        readFailed_ = true;
+        loaded_ = false;
+        return;
+    }
+    file_ = file->string();
 
     FileContents contents = ReadWholeFile(file_);
+    readFailed_ = false;
     if (!contents) {
-        if (contents.error != ReadError::NotFound) Log::Error("SecretStore: " + contents.message);
+        if (contents.error != ReadError::NotFound) {
+            // Not known to be damaged: never replace it. The next call tries again.
+            Log::Error("SecretStore: " + contents.message + "; the file is left as it is");
+            readFailed_ = true;
+            loaded_ = false;
+        }
         return;
     }
     // An older copy may have been left readable by others: take that back first.
@@ -123,6 +137,12 @@ std::optional<std::string> SecretStore::Get(std::string_view name) {
     return it->second;
 }
 
+bool SecretStore::Readable() {
+    std::lock_guard lock(mutex_);
+    EnsureLoaded();
+    return !readFailed_;
+}
+
 bool SecretStore::Set(std::string_view name, std::string_view value) {
     std::lock_guard lock(mutex_);
     if (name.empty()) {
@@ -130,6 +150,10 @@ bool SecretStore::Set(std::string_view name, std::string_view value) {
         return false;
     }
     EnsureLoaded();
+    if (readFailed_) {
+        Log::Error("SecretStore: " + file_ + " cannot be read; nothing is stored");
+        return false;
+    }
     auto next = secrets_;
     next.insert_or_assign(std::string(name), std::string(value));
     if (!Write(next)) return false;
@@ -140,6 +164,10 @@ bool SecretStore::Set(std::string_view name, std::string_view value) {
 bool SecretStore::Delete(std::string_view name) {
     std::lock_guard lock(mutex_);
     EnsureLoaded();
+    if (readFailed_) {
+        Log::Error("SecretStore: " + file_ + " cannot be read; nothing is removed");
+        return false;
+    }
     auto it = secrets_.find(name);
     if (it == secrets_.end()) return true;
     auto next = secrets_;

@@ -24,8 +24,14 @@ public:
     // The current World's store.
     static SecretStore& Current();
 
-    // The secret called `name`, or nullopt when there is none.
+    // The secret called `name`, or nullopt when there is none (or the file cannot be
+    // read now: see Readable).
     [[nodiscard]] std::optional<std::string> Get(std::string_view name);
+    // False while the file exists but cannot be read (a permission error, a locked
+    // file): its secrets are unknown, so Set and Delete refuse and leave the file alone.
+    // Each call tries to read it again. A file that was read and found damaged is moved
+    // aside instead, and the store starts empty.
+    [[nodiscard]] bool Readable();
     // Stores `value` (any bytes) under `name` (not empty) and rewrites the file. False
     // (logged without the value) when the name is empty or the file cannot be written;
     // nothing changes then.
@@ -40,6 +46,7 @@ private:
     World& world_;
     std::mutex mutex_;
     bool loaded_ = false;
+    bool readFailed_ = false;  // the last attempt to read the file failed
     std::string file_;
     std::map<std::string, std::string, std::less<>> secrets_;
 };

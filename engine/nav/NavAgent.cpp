@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/physics/CharacterController.h"
 
 namespace engine {
 
@@ -212,7 +213,15 @@ void NavAgent::Move(Vec3 delta) {
     poly_ = 0;
 }
 
-void NavAgent::MoveBody(Vec3 delta) { transform().setPosition(transform().position() + delta); }
+void NavAgent::MoveBody(Vec3 delta) {
+    // Through the character controller when the body has one, so walls and doors stop
+    // it and every collider it touches is reported.
+    if (auto* controller = GetComponent<CharacterController>(); controller && controller->enabled()) {
+        controller->Move(delta);
+        return;
+    }
+    transform().setPosition(transform().position() + delta);
+}
 
 }  // namespace engine
 

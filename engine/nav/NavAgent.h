@@ -17,7 +17,9 @@
 // `OnTargetReached` runs once per received path, when the remaining distance falls
 // within `endReachedDistance`; it is latched until the next path arrives.
 //
-// The agent's position is its feet: the object's pivot. The simulated position is
+// The body moves through its CharacterController when it has an enabled one (walls and
+// closed doors stop it, and the controller reports every collider touched), else
+// through its transform. The agent's position is its feet: the object's pivot. The simulated position is
 // the agent's own idea of where it is; the body follows it in FinalizeMovement, and
 // it can be set (SetSimulatedPosition) when something else moves the body.
 #include <cstdint>

@@ -40,7 +40,9 @@ public:
 
     static void Describe(TypeDescriber<Rigidbody>& f);
 
-    // Linear velocity, metres per second (zero while not in the physics scene).
+    // Linear velocity, metres per second. While the body is out of the physics scene
+    // (disabled, inactive) it is the velocity it had when it left, or was given since,
+    // and starts with when it enters again.
     Vec3 velocity() const;
     void setVelocity(Vec3 v);
     // Angular velocity, radians per second, world axes.

@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/TagsAndLayers.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Json.h"
 #include "engine/reflect/Describe.h"
 #include "engine/reflect/detail/Codec.h"
 #include "engine/reflect/detail/WorldState.h"
@@ -81,12 +82,13 @@ bool ReadJsonFile(const fs::path& file, json& out, std::string& error) {
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    try {
-        out = json::parse(buffer.str());
-    } catch (const json::parse_error& e) {
-        error = file.string() + ": not valid JSON: " + e.what();
+    // Syntax errors and numbers out of range (1e999) both end here, with the place.
+    JsonParse parsed = ParseJson(buffer.str(), file.string());
+    if (!parsed) {
+        error = parsed.error;
         return false;
     }
+    out = std::move(*parsed.value);
     return true;
 }
 
@@ -110,7 +112,19 @@ public:
         return true;
     }
 
+    // Objects nest at most this deep, prefab instances counted in: every level is one
+    // call here (and in the walks over the built scene).
+    static constexpr int kMaxObjectDepth = 128;
+
     bool ReadObject(const json& o, int parent, const std::string& scope, const std::string& file) {
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(++d) {}
+            ~Level() { --depth; }
+        } level(depth_);
+        if (depth_ > kMaxObjectDepth)
+            return Fail(file, parent >= 0 ? &plan_.objects[static_cast<size_t>(parent)] : nullptr, "children",
+                        "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         if (!o.is_object()) return Fail(file, nullptr, "", "an object entry must be a JSON object, got " + DescribeJson(o));
         ObjectPlan tmp;
         auto idIt = o.find("id");
@@ -179,6 +193,7 @@ public:
     }
 
 private:
+    int depth_ = 0;  // ReadObject calls on the stack
     bool Fail(const std::string& file, const ObjectPlan* obj, const std::string& where, const std::string& what) {
         error = ErrorLine(file, obj, where, what);
         return false;
@@ -205,7 +220,7 @@ private:
     bool ReadVec(const json& o, const char* key, Vec3& out, bool euler, const std::string& file, const ObjectPlan& obj) {
         auto it = o.find(key);
         if (it == o.end()) return true;
-        ReadError err;
+        reflect_detail::ReadError err;
         struct NoRefs : RefReader {
             bool Resolve(const json&, const ValueType&, Object*&, std::string&) override { return false; }
         } none;
@@ -435,7 +450,7 @@ bool CheckPlan(const Plan& plan, std::string& error) {
             std::unique_ptr<Component> scratch = c.type->hasValueChecks() ? c.type->Create() : nullptr;
             for (const FieldSource& src : c.sources) {
                 refs.scope = src.scope;
-                ReadError err;
+                reflect_detail::ReadError err;
                 if (!ReadFields(*src.fields, *c.type, scratch.get(), refs, err)) {
                     error = ErrorLine(src.file, &obj, err.Where(), err.message);
                     return false;
@@ -491,7 +506,7 @@ bool BuildPlan(Plan& plan, World& world, Scene* scene, Transform* parent, const 
         for (ComponentPlan& c : o.components)
             for (const FieldSource& src : c.sources) {
                 refs.scope = src.scope;
-                ReadError err;
+                reflect_detail::ReadError err;
                 if (!ReadFields(*src.fields, *c.type, c.built, refs, err)) {
                     Log::Error(ErrorLine(src.file, &o, err.Where(), err.message));
                     DestroyBuilt(world, plan);

@@ -1,7 +1,7 @@
 #pragma once
 // A slider over [minValue, maxValue]. The value is always kept inside the range (a
 // range given backwards is read as the same interval). onValueChanged is raised only
-// when the value actually changes.
+// when the value actually changes; `released` when the pointer that dragged it lets go.
 #include "engine/event/Event.h"
 #include "engine/ui/Selectable.h"
 
@@ -13,6 +13,7 @@ public:
     float minValue = 0.f;
     float maxValue = 1.f;
     Event<float> onValueChanged;
+    Event<float> released;
 
     float value() const { return value_; }
     // Clamps `v` into the range, stores it and raises onValueChanged if it changed.
@@ -21,6 +22,8 @@ public:
     // The same without raising onValueChanged (for code that syncs the slider to a
     // setting it owns).
     void SetValueWithoutNotify(float v);
+    // The dragging pointer lets go: raises `released` with the value.
+    void Release() { released.Invoke(value_); }
     // Changes the range and re-clamps the value (raising onValueChanged if the
     // value moved).
     void SetRange(float min, float max);

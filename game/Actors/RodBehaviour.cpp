@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "Actors/HiddingPlaceBehaviour.h"
+#include "Actors/Noise.h"
+#include "Actors/RodDoor.h"
 #include "Actors/PlayerController.h"
 #include "Actors/RodSceneController.h"
 #include "Actors/WaypointBehaviour.h"
@@ -16,6 +18,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/routine/Routine.h"
 #include "engine/trace/Trace.h"
 #include "engine/tween/Tween.h"
@@ -68,11 +73,19 @@ void RodBehaviour::Describe(engine::TypeDescriber<RodBehaviour>& f) {
     f.field("sleepTime", &RodBehaviour::sleepTime);
     f.field("predictionTime", &RodBehaviour::predictionTime);
     f.field("logs", &RodBehaviour::logs);
+    f.field("cameraPositionCatchPlayer", &RodBehaviour::cameraPositionCatchPlayer);
+    f.field("cameraPositionCatchPlayerCrouch", &RodBehaviour::cameraPositionCatchPlayerCrouch);
+    f.field("freezeParticles", &RodBehaviour::freezeParticles);
+    f.field("electricEffect", &RodBehaviour::electricEffect);
+    f.method("StartFreezeParticles", &RodBehaviour::StartFreezeParticles);
+    f.method("FinishedFreezingPlayer", &RodBehaviour::FinishedFreezingPlayer);
+    f.method("PlayStepSound", &RodBehaviour::PlayStepSound);
 }
 
 void RodBehaviour::Awake() {
     NavAgent::Awake();
     engine::DontDestroyOnLoad(gameObject());
+    Noise::SetListener(*this, [this](engine::Vec3 p, float r, const std::string& tag) { AddNoise(p, r, tag); });
     anim_ = GetComponent<engine::Animator>();
     lastTimeSeenPlayer = -20.f;
     canSearch = false;
@@ -104,13 +117,31 @@ void RodBehaviour::Voice(const char* group) {
     engine::World::Current().Service<engine::AudioService>().PlaySoundAt(group, EyesPosition());
 }
 
-std::optional<std::string> RodBehaviour::FirstHitTag(engine::Vec3 from, engine::Vec3 to, float length, int mask) const {
-    (void)mask;
-    // No colliders stand between the antagonist and the player in this world: the ray
-    // reaches the player when he is within its length.
-    auto* p = player.get();
-    if (!p || engine::Vec3::Distance(from, to) > length) return std::nullopt;
-    return p->gameObject().tag;
+std::optional<std::string> RodBehaviour::FirstHitTag(engine::Vec3 from, engine::Vec3 to, float length,
+                                                     const engine::LayerMask& mask) const {
+    if (engine::PhysicsWorld::Current().colliderCount() == 0) {
+        // A world without physics geometry has nothing to stand in the way: the ray
+        // reaches the player when he is within its length.
+        auto* p = player.get();
+        if (!p || engine::Vec3::Distance(from, to) > length) return std::nullopt;
+        return p->gameObject().tag;
+    }
+    auto* hit = FirstHit(from, to - from, length, mask, false);
+    if (!hit) return std::nullopt;
+    return hit->tag;
+}
+
+void RodBehaviour::SetCapsuleEnabled(bool on) {
+    capsuleEnabled = on;
+    if (auto* c = GetComponent<engine::CharacterController>()) c->SetEnabled(on);
+}
+
+void RodBehaviour::ApplyCapsule() {
+    if (auto* c = GetComponent<engine::CharacterController>()) {
+        c->height = capsuleHeight;
+        c->center = capsuleCenter;
+        c->ShapeChanged();
+    }
 }
 
 // ---- Think ------------------------------------------------------------------------------
@@ -119,6 +150,7 @@ void RodBehaviour::IA() {
     if (Occupied()) return;
     Sense();
     Decide();
+    if (!Occupied() && state != RodState::NONE) LocomotionStep();
 }
 
 void RodBehaviour::Sense() {
@@ -196,6 +228,8 @@ void RodBehaviour::Decide() {
 
 void RodBehaviour::AbortDoorOpening() {
     openingDoor = false;
+    if (auto* door = dynamic_cast<RodDoor*>(lastDoor.get()))
+        if (auto* c = door->DoorCollider()) c->SetTrigger(false);
     StopRoutine("OpeningDoor");
 }
 
@@ -269,7 +303,7 @@ void RodBehaviour::EnterActions(RodState s) {
         case RodState::SLEEP:
             canMove = false;
             endReachedDistance = 0.3f;
-            capsuleEnabled = false;
+            SetCapsuleEnabled(false);
             if (!IsInvoking("FinishSleeping")) {
                 if (auto* wp = lastWaypoint.get()) {
                     engine::Tween::Move(transform(), wp->transform().position(), 0.3f).SetTarget(gameObject());
@@ -279,7 +313,7 @@ void RodBehaviour::EnterActions(RodState s) {
                 if (auto* m = MessagesManager::instance.get()) m->ShowLocalizedMessage("message_sleep_rod", 10.f);
                 SetAnimation(RodAnimation::SLEEP, false);
                 auto& rng = engine::World::Current().random("rod");
-                Invoke("SnoreSound", rng.Range(5.f, 10.f), [this] { Voice("rod_snore"); });
+                Invoke("SnoreSound", rng.Range(5.f, 10.f), [this] { SnoreSound(); });
                 Invoke("FinishSleeping", std::trunc(rng.Range(30.f, 45.f)), [this] { FinishSleeping(); });
             }
             break;
@@ -306,15 +340,6 @@ void RodBehaviour::FinishLookingAround() {
     if (state != RodState::LOOKING_AROUND) return;
     if (Draw() > 0.7f) ChangeState(RodState::IDLE);
     else StartRandomWay();
-}
-
-void RodBehaviour::FinishSleeping() {
-    capsuleEnabled = true;
-    if (state == RodState::SLEEP) StartRandomWay();
-}
-
-void RodBehaviour::FinishHit() {
-    if (state == RodState::HIT) StartRandomWay();
 }
 
 void RodBehaviour::StartRandomWay() {
@@ -381,15 +406,6 @@ void RodBehaviour::OnSawPlayerHidding() {
     if (auto* place = p->currentHiddingPlace.get()) destination = place->DiscoverPosition();
 }
 
-void RodBehaviour::AttackPlayer() {
-    if (state == RodState::ATTACK || state == RodState::DEAD || onLadder || traversingOffMeshLink) return;
-    ChangeState(RodState::ATTACK);
-    canMove = false;
-    SetAnimation(RodAnimation::ATTACK, false);
-    engine::World::Current().Service<engine::Trace>().Emit("rod_catch", {{"scene", gameObject().scene() ? gameObject().scene()->name() : std::string()}});
-    GameplayReport::OnStartGetAttacked();
-}
-
 void RodBehaviour::SetAnimation(RodAnimation next, bool force) {
     if (animState == RodAnimation::ATTACK) return;
     if (!force && (next == animState || onLadder)) return;
@@ -397,6 +413,7 @@ void RodBehaviour::SetAnimation(RodAnimation next, bool force) {
     const bool crouched = standupState == StandUpState::CROUCH;
     capsuleHeight = crouched ? 0.4f : 1.55f;
     capsuleCenter = crouched ? engine::Vec3{0, 0.28f, 0} : engine::Vec3{0, 0.75f, 0};
+    ApplyCapsule();
     const GameMode mode = SelectedMode();
     std::string clip;
     std::optional<float> speed;
@@ -504,11 +521,12 @@ void RodBehaviour::FinalizeMovement(engine::Vec3 nextPosition, engine::Quat next
 // ---- Life cycle -------------------------------------------------------------------------------
 
 void RodBehaviour::ResetRod() {
-    capsuleEnabled = true;
+    SetCapsuleEnabled(true);
     engine::Log::Debug("ResetRod");
     CancelInvoke();
     StopAllRoutines();
     openingDoor = false;
+    lastDoor = nullptr;
     sawPlayerHiding = false;
     canChangeStandupState = true;
     lastTimeSeenPlayer = engine::Time::time();
@@ -521,6 +539,7 @@ void RodBehaviour::ResetRod() {
     lastTarget = RodTarget::RANDOM;
     ChangeState(RodState::IDLE);
     StartRoutine("DoingIA", DoingIA());
+    StartRoutine("NoiseRoutine", NoiseRoutine());
 }
 
 engine::Routine RodBehaviour::DoingIA() {
@@ -530,6 +549,24 @@ engine::Routine RodBehaviour::DoingIA() {
         IA();
         co_await engine::WaitForSeconds(timeEachIAUpdate);
     }
+}
+
+void RodBehaviour::RodWaitingPlayerForEnding(engine::GameObject* pose) {
+    gameObject().SetActive(true);
+    StopAllRoutines();
+    state.Request(RodState::NONE);
+    canMove = false;
+    SetCapsuleEnabled(false);
+    if (auto* a = anim_.get()) a->CrossFade("sell_treat", 0.5f);
+    secretEndingPose = pose;
+    Invoke("FixSecretEndingPosition", 0.1f, [this] { FixSecretEndingPosition(); });
+}
+
+void RodBehaviour::FixSecretEndingPosition() {
+    auto* pose = secretEndingPose.get();
+    if (!pose) return;
+    Teleport(pose->transform().position());
+    transform().setRotation(pose->transform().rotation());
 }
 
 void RodBehaviour::BlockRod() {

@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/StateMachine.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/reflect/Describe.h"
 #include "engine/routine/Routine.h"
 
@@ -25,6 +26,7 @@ namespace game {
 
 class PlayerController;
 class WaypointBehaviour;
+class LadderTriggerBehaviour;
 class WayPointsZoneBehaviour;
 
 // What one think found out; the state rules read nothing else.
@@ -54,14 +56,15 @@ public:
     engine::StateMachine<RodState> state{"RodBehaviour", "state", RodState::NONE};
     RodTarget lastTarget = RodTarget::NONE;
     bool onLadder = false;
+    engine::Ref<LadderTriggerBehaviour> lastLadder;
     bool trappedPlayerOnBarrio = false;
     engine::Vec3 targetPosition;
     engine::Vec3 lastNoisePosition;
     engine::Ref<WayPointsZoneBehaviour> currentZone;
     engine::Ref<engine::GameObject> eyesTrans;
-    int layersToCheckifSeePlayer = -1;
-    int layersToCheckDoors = -1;
-    int layersCheckCrawl = -1;
+    engine::LayerMask layersToCheckifSeePlayer;
+    engine::LayerMask layersToCheckDoors;
+    engine::LayerMask layersCheckCrawl;
     float distanceToPlayer = 0;
     float lastTimeSeenPlayer = -20.f;
     float distanceToSeePlayer = 10.f;
@@ -112,15 +115,58 @@ public:
     void FinishHit();
     void StartFollowingLastSeenPosition();
     void OnSawPlayerHidding();
+    // Its capsule entered the hiding place where it saw the player hide.
+    void OnEnterHiddingPlace() { AttackPlayer(); }
+    // ---- Catch (RodCatch.cpp) ----------------------------------------------------------
     void AttackPlayer();
+    void StartFreezeParticles();    // animation event of the attack
+    void FinishedFreezingPlayer();  // animation event of the attack
+    engine::Ref<engine::GameObject> cameraPositionCatchPlayer;
+    engine::Ref<engine::GameObject> cameraPositionCatchPlayerCrouch;
+    engine::Ref<engine::GameObject> freezeParticles;
+    bool freezingPlayer = false;
     void SetAnimation(RodAnimation newAnimation, bool forceAnimation);
     void OnEnterNewZone(WayPointsZoneBehaviour& zone);
     void OnPlayerChangedZone(WayPointsZoneBehaviour&) {}
     static float GetDistanceBetween(engine::Vec3 f, engine::Vec3 t);
 
+    // ---- Hearing, hits, sleep and knock-out (RodHearing.cpp) ----------------------------
+    void AddNoise(engine::Vec3 n, float distance, const std::string& tag);
+    void NoiseBySurface(const std::string& surface, float distance);
+    void OnGetHit(const std::string& tag);
+    void OnGetBodyHit();
+    void StartRagDollByHitOnHead();
+    void StartRagdoll();
+    void StartRagDollByElectricity();
+    void ConfigDied();
+    void RestoreFromDead();
+    void DisableElectricEffect();
+    void SnoreSound();
+    void MoveAfterSleep();
+    void MoveAfterHit();
+    engine::Ref<engine::GameObject> electricEffect;
+    std::string lastHitTag;
+
+    // ---- Locomotion (RodLocomotion.cpp) -------------------------------------------------
+    // The think's posture, ladder and door step; false when the think ends at a ladder.
+    bool LocomotionStep();
+    bool NeedCrawl();
+    void CheckDoorInFront();
+    // Starts opening `door` (found in the antagonist's way).
+    void OpenDoor(engine::Component& door);
+    engine::Ref<engine::Component> lastDoor;  // carries a RodDoor
+    static constexpr float kPushFactor = 0.15f;
+    // Animation event: a step sound by the surface last touched (the antagonist's steps make no noise).
+    void PlayStepSound();
+    void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
+
     // ---- Life cycle ---------------------------------------------------------------------
     void ResetRod();
     void UpdateGameMode();
+    // The secret ending: the antagonist waits for the player at `pose` (the level's point).
+    void RodWaitingPlayerForEnding(engine::GameObject* pose);
+    void FixSecretEndingPosition();
+    engine::Ref<engine::GameObject> secretEndingPose;
     void BlockRod();
     void DestroyClone();
     void StopDuringCinematic() { canMove = false; }
@@ -137,6 +183,15 @@ protected:
 private:
     void EnterActions(RodState s);
     engine::Routine DoingIA();
+    engine::Routine OpeningDoor();
+    engine::GameObject* FirstHit(engine::Vec3 from, engine::Vec3 direction, float length, const engine::LayerMask& mask,
+                                 bool triggers) const;
+    engine::Routine Attacking();
+    engine::Routine NoiseRoutine();
+    engine::Routine FinishRagDoll(float seconds);
+    void StopRodSounds();
+    void WakeByHit();
+    float CurrentStateLength() const;
     void AbortDoorOpening();
     void Voice(const char* group);
     engine::Vec3 EyesPosition() const;
@@ -145,7 +200,11 @@ private:
     bool Occupied() const;
     // The one ray of the antagonist's senses: the tag of the first collider between
     // `from` and `to` within `length` on `mask`, if any.
-    std::optional<std::string> FirstHitTag(engine::Vec3 from, engine::Vec3 to, float length, int mask) const;
+    std::optional<std::string> FirstHitTag(engine::Vec3 from, engine::Vec3 to, float length,
+                                           const engine::LayerMask& mask) const;
+    // The capsule: on or off, sized by the posture.
+    void SetCapsuleEnabled(bool on);
+    void ApplyCapsule();
 
     engine::Ref<engine::Animator> anim_;
 };

@@ -27,6 +27,8 @@ public:
     // no other exists (null in a zone without way points).
     WaypointBehaviour* GetRandomWayPoint();
 
+    // The antagonist's capsule entering the volume makes this its current zone.
+    void OnTriggerEnter(engine::Collider& other) override;
     virtual void OnPlayerEntered() {}
     virtual bool IsAccesible() const { return true; }
 };
@@ -45,6 +47,15 @@ class WayPointsZoneLockedByObras : public WayPointsZoneBehaviour {
 public:
     static void Describe(engine::TypeDescriber<WayPointsZoneLockedByObras>&) {}
     bool IsAccesible() const override { return false; }
+};
+
+// Entering it starts the antagonist, once per scene load, when the run allows it.
+class WayPointsZoneEnableRod : public WayPointsZoneBehaviour {
+    NIVALOR_COMPONENT(WayPointsZoneEnableRod, WayPointsZoneBehaviour)
+public:
+    bool rodEnabled = false;
+    static void Describe(engine::TypeDescriber<WayPointsZoneEnableRod>&) {}
+    void OnPlayerEntered() override;
 };
 
 // A zone of the antagonist's home; it behaves as the base zone.

@@ -1,7 +1,9 @@
 #include "Flow/GameManager.h"
 
+#include "Actors/RodBehaviour.h"
 #include "Actors/SimpleSmoothMouseLook.h"
 #include "Flow/AnalyticsManager.h"
+#include "Flow/AppRating.h"
 #include "Flow/GamePlayController.h"
 #include "Flow/GameUIManager.h"
 #include "Flow/MusicManager.h"
@@ -60,7 +62,9 @@ void GameManager::Awake() {
 
 void GameManager::Initialize() {
     selectedGameMode = static_cast<GameMode>(PlayerPrefs::GetInt(selectedGameModeKey, 0));
-    selectedHintType = static_cast<HintType>(PlayerPrefs::GetInt(selectedHintTypeKey, 1));
+    // A stored hint type that is no hint type is ignored.
+    const int hintType = PlayerPrefs::GetInt(selectedHintTypeKey, 1);
+    selectedHintType = hintType == 0 ? HintType::ITEM : HintType::PUZLE;
     GetSettingsValue(CheckBoxType::BLOOD);
     GetSettingsValue(CheckBoxType::GRAPHICS_QUALITY);
     GetSettingsValue(CheckBoxType::LIGHT_EFFECTS);
@@ -95,8 +99,10 @@ int GameManager::GetSettingsValue(CheckBoxType type) {
             engine::Application::Current().SetQualityLevel(selectedGraphics);
             return selectedGraphics;
         case CheckBoxType::LANGUAGE:
-            if (PlayerPrefs::HasKey(selectedLanguageKey)) {
-                selectedLanguage = PlayerPrefs::GetInt(selectedLanguageKey, 1);
+            // A stored code that names no language is ignored like a missing one.
+            if (const int stored = PlayerPrefs::GetInt(selectedLanguageKey, 0);
+                PlayerPrefs::HasKey(selectedLanguageKey) && !LanguageName(stored).empty()) {
+                selectedLanguage = stored;
                 OnSelectLanguage(false);
             } else {
                 // The localisation keeps its own choice; the code is neither stored nor applied.
@@ -237,7 +243,11 @@ const GameModeData* GameManager::GetGameModeData(GameMode mode) const {
     return nullptr;
 }
 
-void GameManager::DeletePrefs() { PlayerPrefs::DeleteAll(); }
+void GameManager::DeletePrefs() {
+    // Only the game's own entries: the save data's preference back-end and the stored
+    // keys share the store and stay.
+    for (std::string_view key : kOwnPrefKeys) PlayerPrefs::DeleteKey(key);
+}
 
 void GameManager::SetGameCompleted() { PlayerPrefs::SetInt(gameCompletedKey, 1); }
 
@@ -328,6 +338,8 @@ void GameManager::LoadGameScene() {
     gameover = playerCatched = gameCompleted = travelling = playerGotHit = secretFinalCompleted = false;
     gameStarted = true;
     for (auto& c : cutScenes) c.completed = false;
+    // A catch in the neighbourhood belongs to the run it happened in.
+    if (auto* rod = RodBehaviour::instance.get()) rod->trappedPlayerOnBarrio = false;
 }
 
 int GameManager::GetCurrentGamePoints() const {
@@ -391,7 +403,10 @@ void GameManager::OnClickChapterTwo() {
     if (auto* analytics = AnalyticsManager::instance.get()) analytics->OnClickNV2("Android");
 }
 
-void GameManager::OpenRateURL() { engine::Application::Current().RequestReview(); }
+void GameManager::OpenRateURL() {
+    if (auto* rating = AppRating::instance.get()) rating->RateAndReview();
+    else engine::Log::Warning("No review prompt in this scene");
+}
 
 }  // namespace game
 

@@ -48,6 +48,12 @@ public:
     static constexpr std::string_view joystickKey = "joystick";
     static constexpr std::string_view tutorialCompletedKey = "tutorial_completed";
     static constexpr std::string_view gameCompletedKey = "game_completed";
+    // Every entry the game itself writes (settings and markers); DeletePrefs removes these.
+    static constexpr std::string_view kOwnPrefKeys[] = {
+        "selected_gamemode", "selected_hinttype", "tutorial_enabled", "blood_enabled", "lighteffects_enabled",
+        "graphics_quality",  "language",          "subtitles",        "music_volume",  "sound_volume",
+        "sensibility",       "transparency",      "joystick",         "Age",           "game_completed",
+        "tutorial_completed", "rategame",         "fridge_channel",   "goldenfish",    "hints_data"};
 
     // Store pages of the earlier chapters (configuration).
     std::string chapter_one_gplay;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Flow/GameManager.h"
+#include "Flow/WindowTrace.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -26,14 +27,16 @@ GameplayPauseController::GameplayPauseController() {
 
 void GameplayPauseController::OnPaused(bool showPopup) {
     if (showPopup) {
-        if (auto* w = window.get()) w->SetActive(true);
+        SetWindowShown(window.get(), "PauseWindow", true);
         if (auto* label = lifeAmountText.get()) {
             auto* gm = GameManager::instance.get();
             label->text = std::to_string(gm ? gm->currentLifes() : 0);
         }
     }
     engine::Time::setTimeScale(0.f);
-    engine::World::Current().Service<engine::AudioService>().PauseAll();
+    auto& audio = engine::World::Current().Service<engine::AudioService>();
+    audio.PauseAll();
+    audio.PausePlaylist();
     paused.Request(PauseState::Paused);
 }
 
@@ -41,9 +44,10 @@ void GameplayPauseController::OnContinue() { OnExitPause(true); }
 
 void GameplayPauseController::OnExitPause(bool hidePopup) {
     engine::Time::setTimeScale(1.f);
-    if (hidePopup)
-        if (auto* w = window.get()) w->SetActive(false);
-    engine::World::Current().Service<engine::AudioService>().ResumeAll();
+    if (hidePopup) SetWindowShown(window.get(), "PauseWindow", false);
+    auto& audio = engine::World::Current().Service<engine::AudioService>();
+    audio.ResumeAll();
+    audio.ResumePlaylist();
     paused.Request(PauseState::Running);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The pause window of a level scene: stops game time and every sound, shows the lives
-// left, and gives the way back to the game or to the menu.
+// The pause window of a level scene: stops game time, every sound and the music where
+// they are, shows the lives left, and gives the way back to the game or to the menu.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/StateMachine.h"

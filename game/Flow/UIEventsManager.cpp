@@ -4,11 +4,17 @@
 #include <cctype>
 #include <utility>
 
+#include "Flow/CompleteGameWindowController.h"
+#include "Flow/CreditsWindowController.h"
 #include "Flow/CutSceneBetweenScenesBehaviour.h"
 #include "Flow/FirstMenuController.h"
 #include "Flow/GameManager.h"
+#include "Flow/GameOverWindowController.h"
 #include "Flow/GamePlayController.h"
+#include "Flow/LanguageWindowController.h"
+#include "Flow/MenuSettingsWindowController.h"
 #include "Flow/PlayWindowController.h"
+#include "Flow/RodDiaryWindowController.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -84,6 +90,8 @@ void MissingHandler(const std::string& key, const char* handler) {
     engine::Log::Error("UI key " + key + " has no handler (" + handler + ")");
 }
 
+MenuSettingsWindowController* Settings() { return MenuSettingsWindowController::instance.get(); }
+
 void SelectMode(GameMode mode) {
     if (auto* w = PlayWindowController::instance.get()) w->OnSelectGameMode(mode, false);
 }
@@ -133,14 +141,16 @@ void UIEventsManager::Dispatch(UIKey key, const std::string& name, engine::GameO
         case UIKey::DRIVE_RIGHT: engine::Log::Debug("pressing drive right"); break;
         case UIKey::SKIP_CUTSCENE:
             if (level && level->isActiveAndEnabled()) level->SkipIntro();
-            else if (CutSceneBetweenScenesBehaviour::instance) MissingHandler(name, "CutSceneBetweenScenesBehaviour.OnSkipIntro");
+            else if (auto* player = CutSceneBetweenScenesBehaviour::instance.get()) player->OnSkipIntro();
             break;
         case UIKey::PAUSE: if (level) level->OnClickPauseButton(); break;
         case UIKey::PAUSE_CONTINUE: if (level) level->OnContinueGameplay(); break;
         case UIKey::PAUSE_BACK_TO_MENU: if (level) level->OnBackToMenuFromPause(); break;
         case UIKey::MAP_CLICK_ITEM: if (level) level->OnSelectMap(item); break;
         case UIKey::MAP_BACK: if (level) level->OnCloseMapSelectionUI(); break;
-        case UIKey::GAMEOVER_BACK_TO_MENU: MissingHandler(name, "GameOverWindowController.OnBackToMenu"); break;
+        case UIKey::GAMEOVER_BACK_TO_MENU:
+            if (auto* w = GameOverWindowController::instance.get()) w->OnBackToMenu();
+            break;
         case UIKey::HINTS_OPEN: MissingHandler(name, "HintsWindowController.ShowWindow"); break;
         case UIKey::HINTS_CLOSE: MissingHandler(name, "HintsWindowController.HideWindow"); break;
         case UIKey::HINTS_SELECT_ITEMS: MissingHandler(name, "HintsWindowController.OnSelecthintType(ITEM)"); break;
@@ -148,9 +158,9 @@ void UIEventsManager::Dispatch(UIKey key, const std::string& name, engine::GameO
         case UIKey::ANSWER1: MissingHandler(name, "QAManager.OnClickQuestion(0)"); break;
         case UIKey::ANSWER2: MissingHandler(name, "QAManager.OnClickQuestion(1)"); break;
         case UIKey::ANSWER3: MissingHandler(name, "QAManager.OnClickQuestion(2)"); break;
-        case UIKey::DIARY_NEXT_PAGE: MissingHandler(name, "RodDiaryWindowController next page"); break;
-        case UIKey::DIARY_PREVIOUS_PAGE: MissingHandler(name, "RodDiaryWindowController previous page"); break;
-        case UIKey::DIARY_CLOSE: MissingHandler(name, "RodDiaryWindowController.CloseWindow"); break;
+        case UIKey::DIARY_NEXT_PAGE: if (auto* d = RodDiaryWindowController::instance.get()) d->OnClickNext(); break;
+        case UIKey::DIARY_PREVIOUS_PAGE: if (auto* d = RodDiaryWindowController::instance.get()) d->OnClickPrevious(); break;
+        case UIKey::DIARY_CLOSE: if (auto* d = RodDiaryWindowController::instance.get()) d->CloseWindow(); break;
         case UIKey::PLAY_OPEN: if (auto* w = PlayWindowController::instance.get()) w->ShowWindow(); break;
         case UIKey::PLAY_CLOSE: if (auto* w = PlayWindowController::instance.get()) w->CloseWindow(); break;
         case UIKey::PLAY_GHOST: SelectMode(GameMode::GHOST); break;
@@ -161,25 +171,25 @@ void UIEventsManager::Dispatch(UIKey key, const std::string& name, engine::GameO
             if (auto* menu = FirstMenuController::instance.get()) menu->OnLoadGame();
             if (auto* w = PlayWindowController::instance.get()) w->CloseWindow();
             break;
-        case UIKey::MENU_SETTINGS_OPEN: MissingHandler(name, "MenuSettingsWindowController.ShowWindow"); break;
-        case UIKey::MENU_SETTINGS_CLOSE: MissingHandler(name, "MenuSettingsWindowController.CloseWindow"); break;
-        case UIKey::MENU_SETTINGS_PRIVACY: MissingHandler(name, "MenuSettingsWindowController.OpenPrivacyURL"); break;
-        case UIKey::LANGUAGE_OPEN: MissingHandler(name, "LanguageWindowController.ShowWindow"); break;
-        case UIKey::LANGUAGE_CLOSE: MissingHandler(name, "LanguageWindowController.CloseWindow"); break;
-        case UIKey::CREDITS_OPEN: MissingHandler(name, "CreditsWindowController.ShowWindow"); break;
-        case UIKey::CREDITS_CLOSE: MissingHandler(name, "CreditsWindowController.CloseWindow"); break;
-        case UIKey::COMPLETE_GAME_CLOSE: MissingHandler(name, "CompleteGameWindowController.CloseWindow"); break;
+        case UIKey::MENU_SETTINGS_OPEN: if (auto* w = Settings()) w->ShowWindow(); break;
+        case UIKey::MENU_SETTINGS_CLOSE: if (auto* w = Settings()) w->CloseWindow(); break;
+        case UIKey::MENU_SETTINGS_PRIVACY: if (auto* w = Settings()) w->OpenPrivacyURL(); break;
+        case UIKey::LANGUAGE_OPEN: if (auto* w = LanguageWindowController::instance.get()) w->ShowWindow(); break;
+        case UIKey::LANGUAGE_CLOSE: if (auto* w = LanguageWindowController::instance.get()) w->CloseWindow(); break;
+        case UIKey::CREDITS_OPEN: if (auto* w = CreditsWindowController::instance.get()) w->ShowWindow(); break;
+        case UIKey::CREDITS_CLOSE: if (auto* w = CreditsWindowController::instance.get()) w->CloseWindow(); break;
+        case UIKey::COMPLETE_GAME_CLOSE: if (auto* w = CompleteGameWindowController::instance.get()) w->CloseWindow(); break;
         case UIKey::RATE: if (auto* gm = GameManager::instance.get()) gm->OpenRateURL(); break;
         case UIKey::CHAPTER_ONE: if (auto* gm = GameManager::instance.get()) gm->OnClickChapterOne(); break;
         case UIKey::CHAPTER_TWO: if (auto* gm = GameManager::instance.get()) gm->OnClickChapterTwo(); break;
-        case UIKey::FACEBOOK: MissingHandler(name, "MenuSettingsWindowController.OpenFacebookURL"); break;
-        case UIKey::INSTAGRAM: MissingHandler(name, "MenuSettingsWindowController.OpenInstagramURL"); break;
-        case UIKey::TWITTER: MissingHandler(name, "MenuSettingsWindowController.OpenTwitterURL"); break;
-        case UIKey::YOUTUBE: MissingHandler(name, "MenuSettingsWindowController.OpenYoutubeURL"); break;
-        case UIKey::TIKTOK: MissingHandler(name, "MenuSettingsWindowController.OpenTikTokURL"); break;
-        case UIKey::DISCORD: MissingHandler(name, "MenuSettingsWindowController.OpenDiscordURL"); break;
-        case UIKey::MERCH: MissingHandler(name, "MenuSettingsWindowController.OpenMerchandisingShop"); break;
-        case UIKey::VARNHOLT: MissingHandler(name, "MenuSettingsWindowController.OpenVarnholtGames"); break;
+        case UIKey::FACEBOOK: if (auto* w = Settings()) w->OpenFacebookURL(); break;
+        case UIKey::INSTAGRAM: if (auto* w = Settings()) w->OpenInstagramURL(); break;
+        case UIKey::TWITTER: if (auto* w = Settings()) w->OpenTwitterURL(); break;
+        case UIKey::YOUTUBE: if (auto* w = Settings()) w->OpenYoutubeURL(); break;
+        case UIKey::TIKTOK: if (auto* w = Settings()) w->OpenTikTokURL(); break;
+        case UIKey::DISCORD: if (auto* w = Settings()) w->OpenDiscordURL(); break;
+        case UIKey::MERCH: if (auto* w = Settings()) w->OpenMerchandisingShop(); break;
+        case UIKey::VARNHOLT: if (auto* w = Settings()) w->OpenVarnholtGames(); break;
     }
 }
 

@@ -5,7 +5,7 @@
 namespace game {
 
 enum class PuzleItemName {
-    NONE = -1,
+    NONE = 0,
     MAP = 2,
     TIRACHINAS = 12,
     ELECTRORIFLE = 13,

@@ -85,8 +85,10 @@ void TestAdNetwork::SetDoNotSell(bool doNotSell) {
 
 void TestAdNetwork::InitializeSdk() {
     Record("InitializeSdk", true);
-    if (initRequested_) return;
+    const bool failedBefore = initialized_ && !initSucceeded_;
+    if (initRequested_ && !failedBefore) return;
     initRequested_ = true;
+    initialized_ = false;
     Schedule({Step{init_.latencyMs, [this] {
                        // The outcome is read when the initialisation ends, so a script may
                        // still turn it into a failure while it runs.

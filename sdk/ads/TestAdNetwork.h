@@ -162,7 +162,8 @@ public:
     void SetAgeRestrictedUser(bool underAgeOfConsent);
     void SetDoNotSell(bool doNotSell);
     // Starts the initialisation; it ends after `initScript().latencyMs` with the
-    // scripted outcome. A second call is recorded and ignored.
+    // scripted outcome. A call while one runs or after a success is recorded and
+    // ignored; a call after a failed one starts a new attempt.
     void InitializeSdk();
     bool initializeRequested() const { return initRequested_; }
     bool IsInitialized() const { return initialized_; }

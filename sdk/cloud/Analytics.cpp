@@ -32,7 +32,7 @@ bool Analytics::LogEvent(engine::World& world, const std::string& name, const st
     for (const Parameter& p : parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
     CloudBackend& backend = CloudBackend::Of(world);
     nlohmann::ordered_json line = {{"t", backend.NowMs()}, {"name", name}, {"params", params}};
-    const std::filesystem::path file = backend.Root() / kEventsFile;
+    const std::filesystem::path file = backend.File(kEventsFile);
     std::ofstream out(file, std::ios::app);
     out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.flush();

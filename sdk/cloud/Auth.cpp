@@ -18,6 +18,10 @@ constexpr size_t kUidLength = 28;
 // The stored anonymous id, drawn and stored the first time. Empty when it can be
 // neither read nor made.
 std::string LoadOrCreateUid(const std::filesystem::path& file, std::string& error) {
+    if (file.empty()) {
+        error = "the sign-in state file is refused (a link out of the data folder)";
+        return {};
+    }
     engine::JsonParse parsed = engine::ParseJsonFile(file);
     if (parsed && parsed.value->is_object()) {
         auto it = parsed.value->find("anonymousUid");
@@ -49,7 +53,7 @@ void Auth::SignInAnonymouslyAsync(std::function<void(const SignInResult&)> conti
     CloudBackend& backend = CloudBackend::Of(world_);
     const SignInOutcome outcome = backend.settings.signInOutcome;
     const std::string failure = backend.settings.signInError;
-    const std::filesystem::path file = backend.Root() / kStateFile;
+    const std::filesystem::path file = backend.File(kStateFile);
     std::weak_ptr<Auth> weak = weak_from_this();
     backend.RunAfter(backend.settings.signInLatencyMs, [weak, outcome, failure, file, continuation = std::move(continuation)] {
         SignInResult result;

@@ -104,7 +104,8 @@ bool Crashlytics::RecordException(engine::World& world, std::string_view message
     if (!IsCrashlyticsCollectionEnabled()) return false;
     CloudBackend& backend = CloudBackend::Of(world);
     nlohmann::ordered_json line = {{"t", backend.NowMs()}, {"fatal", fatal}, {"message", std::string(message)}};
-    std::ofstream out(backend.Root() / kReportsFile, std::ios::app);
+    const std::filesystem::path file = backend.File(kReportsFile);
+    std::ofstream out(file, std::ios::app);
     out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     out.flush();
     if (!out) {

@@ -37,11 +37,19 @@ CloudBackend& CloudBackend::Of(engine::World& world) { return world.Service<Clou
 const std::filesystem::path& CloudBackend::Root() {
     if (root_.empty() || (!settings.root.empty() && root_ != settings.root)) {
         root_ = settings.root.empty() ? world_.Service<engine::DataFolder>().path() / "cloud" : settings.root;
+        if (settings.root.empty() && !world_.Service<engine::DataFolder>().Inside("cloud")) return root_;
         std::error_code ec;
         std::filesystem::create_directories(root_, ec);
         if (ec) engine::Log::Error("Cloud backend: cannot create " + root_.string() + ": " + ec.message());
     }
     return root_;
+}
+
+std::filesystem::path CloudBackend::File(const std::filesystem::path& relative) {
+    const std::filesystem::path& root = Root();
+    if (!settings.root.empty()) return root / relative;  // a folder chosen by the caller
+    auto inside = world_.Service<engine::DataFolder>().Inside(std::filesystem::path("cloud") / relative);
+    return inside ? *inside : std::filesystem::path();
 }
 
 bool CloudBackend::threaded() const {

@@ -63,6 +63,10 @@ public:
 
     // The backend's folder, created on first use. Main thread.
     const std::filesystem::path& Root();
+    // `relative` inside the backend's folder; an empty path (which nothing can open)
+    // when the folder or a part of `relative` is a link leading out of the data folder.
+    // Main thread.
+    std::filesystem::path File(const std::filesystem::path& relative);
     // Runs `job` off the main thread once `latencyMs` have passed (see the modes above).
     // Main thread.
     void RunAfter(double latencyMs, std::function<void()> job);

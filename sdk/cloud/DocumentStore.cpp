@@ -47,7 +47,11 @@ engine::Task<StoreRead> DocumentStore::Run(Op op, const std::string& identity, e
         return tcs.Task();
     }
     CloudBackend& backend = CloudBackend::Of(world_);
-    const std::filesystem::path folder = backend.Root() / "storage" / identity;
+    const std::filesystem::path folder = backend.File(std::filesystem::path("storage") / identity);
+    if (folder.empty()) {  // refused: a link out of the data folder
+        tcs.TrySetResult(StoreRead{StoreStatus::Failed, {}});
+        return tcs.Task();
+    }
     std::weak_ptr<DocumentStore> weak = weak_from_this();
     backend.RunAfter(0, [weak, op, folder, uid = user->uid, document = std::move(document), tcs]() mutable {
         StoreRead result;

@@ -71,7 +71,7 @@ int64_t ConfigValue::AsLong() const {
 }
 
 RemoteConfig::RemoteConfig(engine::World& world) : world_(world) {
-    const std::filesystem::path file = CloudBackend::Of(world_).Root() / kActiveFile;
+    const std::filesystem::path file = CloudBackend::Of(world_).File(kActiveFile);
     engine::JsonParse parsed = engine::ParseJsonFile(file);
     if (parsed && parsed.value->is_object()) {
         for (auto it = parsed.value->begin(); it != parsed.value->end(); ++it)
@@ -112,7 +112,7 @@ engine::Task<void> RemoteConfig::FetchAsync(uint64_t minimumCacheAgeMs) {
         }
         info_.lastFetchStatus = LastFetchStatus::Pending;
     }
-    const std::filesystem::path file = backend.Root() / kServerFile;
+    const std::filesystem::path file = backend.File(kServerFile);
     std::weak_ptr<RemoteConfig> weak = weak_from_this();
     backend.RunAfter(backend.settings.remoteConfigLatencyMs, [weak, file, now, tcs]() mutable {
         if (auto self = weak.lock()) {
@@ -135,7 +135,7 @@ engine::Task<void> RemoteConfig::FetchAsync(uint64_t minimumCacheAgeMs) {
 engine::Task<bool> RemoteConfig::ActivateAsync() {
     engine::TaskCompletionSource<bool> tcs;
     CloudBackend& backend = CloudBackend::Of(world_);
-    const std::filesystem::path file = backend.Root() / kActiveFile;
+    const std::filesystem::path file = backend.File(kActiveFile);
     std::weak_ptr<RemoteConfig> weak = weak_from_this();
     backend.RunAfter(backend.settings.remoteConfigLatencyMs, [weak, file, tcs]() mutable {
         bool activated = false;

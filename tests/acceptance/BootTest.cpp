@@ -66,7 +66,14 @@ TEST(Acceptance, ForStopsAfterUnscaledSecondsWithoutAScript) {
     ProcessRun run = RunNivalor("--for 5");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     EXPECT_LE(run.trace.back()["t"].get<double>(), 5.0);
-    EXPECT_EQ(run.trace.back()["ev"], "fade");  // the menu's fade-in; the run then waits in the menu
+    // The menu's fade-in and its music have started; the run then waits in the menu.
+    bool fade = false, menuMusic = false;
+    for (const auto& l : run.trace) {
+        fade = fade || l["ev"] == "fade";
+        menuMusic = menuMusic || (l["ev"] == "music" && l["playlist"] == "Menu");
+    }
+    EXPECT_TRUE(fade);
+    EXPECT_TRUE(menuMusic);
     run = RunNivalor("--for 1");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     for (const auto& l : run.trace) EXPECT_NE(l["ev"], "fade");  // still in the splash film

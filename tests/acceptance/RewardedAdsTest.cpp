@@ -2,6 +2,9 @@
 // headless driver's `ads` command scripts them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
 #include "Actors/PlayerInteraction.h"
 #include "Flow/GamePlayController.h"
 #include "Flow/TransitionManager.h"
@@ -72,6 +75,31 @@ TEST_F(RewardedAds, ScriptedFillAndRewardCompleteTheInteractionAndANoRewardDoesN
     run.Seconds(3);
     EXPECT_EQ(door.completes, 1);
     EXPECT_EQ(AdResults(), (std::vector<std::string>{"COMPLETE_INTERACTION rewarded", "COMPLETE_INTERACTION no_reward"}));
+
+    // Each show reached the game's cloud analytics as its event family, and the trace.
+    std::vector<std::string> sent;
+    std::ifstream in(run.dataDir() / "cloud" / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) sent.push_back(nlohmann::json::parse(line)["name"]);
+    auto count = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::count(names.begin(), names.end(), name);
+    };
+    EXPECT_EQ(count(sent, "Ad_Displayed_RV_COMPLETE_INTERACTION"), 2);
+    EXPECT_EQ(count(sent, "Ad_Displayed_RV"), 2);
+    EXPECT_EQ(count(sent, "Ad_Displayed"), 2);
+    std::vector<std::string> traced;
+    for (auto& l : run.Lines("analytics"))
+        if (l["sink"] == "cloud") traced.push_back(l["name"]);
+    EXPECT_EQ(count(traced, "Ad_Displayed_RV_COMPLETE_INTERACTION"), 2);
+}
+
+TEST_F(RewardedAds, ARefusedShowIsSentAsAnAttempt) {
+    auto& level = *game::GamePlayController::instance;
+    level.adsRVDisplayer->CanDisplayAd("CHARGE_WEAPON");  // no fill: refused, reported
+    run.Frames(1);
+    std::vector<std::string> traced;
+    for (auto& l : run.Lines("analytics"))
+        if (l["sink"] == "cloud") traced.push_back(l["name"]);
+    EXPECT_NE(std::find(traced.begin(), traced.end(), "Ad_Attempted_RV_CHARGE_WEAPON"), traced.end());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/trace/Trace.h"
@@ -272,6 +273,25 @@ TEST_F(AudioTest, MalformedGroupDataIsRefusedAndTheTableKept) {
         EXPECT_EQ(audio.GroupData("rod_pain").bus, "ROD") << text;
     }
     EXPECT_FALSE(audio.LoadGroupsFromAssets("/nonexistent/assets"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioTest, GroupFilesThatDoNotParseAreRefusedWithTheirPlaceAndKeepTheGroups) {
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    EXPECT_FALSE(audio.LoadGroupsJson(R"({"groups": {"metro": {"length": 1e999}}})", "groups.json"));
+    EXPECT_FALSE(audio.LoadGroupsJson(R"({"groups": {"metro": )", "groups.json"));
+    engine::Log::RemoveSink(sink);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("groups.json: invalid JSON (a value out of range at byte offset"), std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[1].find("groups.json: invalid JSON (unexpected end"), std::string::npos) << errors[1];
+    EXPECT_EQ(audio.GroupData("metro").length, 4.f);  // the groups loaded before stay
 }
 
 }  // namespace

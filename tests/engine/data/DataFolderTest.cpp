@@ -6,6 +6,8 @@
 
 #include "ScratchFolder.h"
 #include "engine/core/World.h"
+#include "engine/data/PlayerPrefs.h"
+#include "engine/data/SecretStore.h"
 
 namespace {
 using engine::DataFolder;
@@ -91,6 +93,40 @@ TEST(DataFolder, FileStaysInsideTheFolder) {
     EXPECT_EQ(folder.File("save.json"), scratch / "save.json");
     for (const char* bad : {"../save.json", "/tmp/save.json", "..", "", "sub/save.json"})
         EXPECT_FALSE(folder.File(bad).has_value()) << bad;
+}
+
+// Links planted in the data folder never send writes out of it: the preferences, the
+// secrets and any other file or folder named through the data folder.
+TEST(DataFolder, LinksLeadingOutOfTheFolderAreRefused) {
+    ScratchFolder data, outside;
+    std::ofstream(outside / "victim") << "untouched";
+    fs::create_directory(outside / "dir");
+    fs::create_symlink(outside / "victim", data / "prefs.sqlite3");
+    fs::create_symlink(outside / "victim", data / "secrets.json");
+    fs::create_symlink(outside / "dir", data / "cloud");
+    fs::create_directory(data / "real");
+    fs::create_symlink(data / "real", data / "alias");  // a link that stays inside is fine
+    {
+        engine::World world;
+        DataFolder& folder = world.Service<DataFolder>();
+        ASSERT_TRUE(folder.Set(data.path()));
+        EXPECT_FALSE(folder.File("prefs.sqlite3"));
+        EXPECT_FALSE(folder.File("secrets.json"));
+        EXPECT_FALSE(folder.Inside("cloud"));
+        EXPECT_FALSE(folder.Inside(fs::path("cloud") / "storage" / "x"));
+        EXPECT_EQ(folder.Inside(fs::path("alias") / "f"), data / "alias" / "f");
+        EXPECT_EQ(folder.Inside(fs::path("new") / "f"), data / "new" / "f");
+
+        engine::PlayerPrefs::SetInt("k", 3);  // kept for this run only
+        EXPECT_EQ(engine::PlayerPrefs::GetInt("k"), 3);
+        auto& secrets = world.Service<engine::SecretStore>();
+        EXPECT_FALSE(secrets.Readable());
+        EXPECT_FALSE(secrets.Set("save_key", "k"));
+    }
+    std::ifstream in(outside / "victim");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "untouched");
+    EXPECT_TRUE(fs::is_empty(outside / "dir"));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(Json, ErrorsNameTheSourceAndOffsetButNotTheContents) {
         {R"({"key": "hunter2", oops})", "save.json: invalid JSON (syntax error at byte offset 19)"},
         {R"({"key": "hunter2")", "save.json: invalid JSON (unexpected end at byte offset 17)"},
         {"", "save.json: invalid JSON (unexpected end at byte offset 0)"},
-        {R"({"key": 1e99999})", "save.json: invalid JSON (a value out of range)"},
+        {R"({"key": 1e99999})", "save.json: invalid JSON (a value out of range at byte offset 8)"},
     };
     for (const Case& c : cases) {
         engine::JsonParse parsed = engine::ParseJson(c.text, "save.json");

@@ -69,6 +69,29 @@ TEST_F(SecretStoreTest, FileIsReadableByItsOwnerOnly) {
     ::umask(oldMask);
 }
 
+// A file that cannot be read for a moment (here: a folder in its place, which even the
+// superuser cannot read as a file) is never replaced: Set and Delete refuse, and a later
+// call reads it again.
+TEST_F(SecretStoreTest, AFileThatCannotBeReadIsLeftAloneAndReadAgainLater) {
+    ASSERT_TRUE(OpenWorld().Set("save_key", "kept"));
+    fs::rename(file(), scratch_ / "away");
+    fs::create_directory(file());
+    LogCapture log;
+    SecretStore& store = OpenWorld();
+    EXPECT_FALSE(store.Readable());
+    EXPECT_FALSE(store.Get("save_key").has_value());
+    EXPECT_FALSE(store.Set("save_key", "new"));
+    EXPECT_FALSE(store.Delete("save_key"));
+    EXPECT_TRUE(fs::is_directory(file()));
+    EXPECT_NE(log.all().find("left as it is"), std::string::npos) << log.all();
+    for (auto& name : ScratchFolder::Names(scratch_.path())) EXPECT_FALSE(name.starts_with("secrets.json.damaged-"));
+
+    fs::remove(file());
+    fs::rename(scratch_ / "away", file());
+    EXPECT_TRUE(store.Readable());
+    EXPECT_EQ(store.Get("save_key"), "kept");
+}
+
 TEST_F(SecretStoreTest, DamagedFileIsKeptAsideAndNeverLogged) {
     std::ofstream(file()) << R"({"save_key": "not hex: hunter2"})";
     LogCapture log;

@@ -53,8 +53,8 @@ protected:
     }
     engine::BoxCollider& Box(const std::string& name, engine::Vec3 at, engine::Vec3 size, bool trigger = false,
                              std::string tag = "Untagged") {
-        engine::GameObject& go = Object(name, at, std::move(tag));
         world.BeginBuild();
+        engine::GameObject& go = Object(name, at, std::move(tag));
         auto& box = go.AddComponent<engine::BoxCollider>();
         box.size = size;
         box.isTrigger = trigger;
@@ -62,8 +62,8 @@ protected:
         return box;
     }
     engine::SphereCollider& Ball(const std::string& name, engine::Vec3 at, float radius, bool kinematicBody = true) {
-        engine::GameObject& go = Object(name, at);
         world.BeginBuild();
+        engine::GameObject& go = Object(name, at);
         auto& rb = go.AddComponent<engine::Rigidbody>();
         rb.isKinematic = kinematicBody;
         auto& s = go.AddComponent<engine::SphereCollider>();

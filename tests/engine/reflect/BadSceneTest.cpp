@@ -128,7 +128,10 @@ TEST_F(BadFile, FileLevelFaultsNameTheFile) {
         const char* text;
         const char* expected;
     } cases[] = {
-        {R"({"format": 1, "index": 0, "name": "Bad", "objects": [ {"id": "m",, } ]})", "not valid JSON"},
+        {R"({"format": 1, "index": 0, "name": "Bad", "objects": [ {"id": "m",, } ]})",
+         "invalid JSON (syntax error at byte offset 65)"},
+        {R"({"format": 1, "index": 0, "name": "Bad", "objects": [ {"id": "m", "transform": {"position": [1e999, 0, 0]}} ]})",
+         "invalid JSON (a value out of range at byte offset 93)"},
         {R"({"format": 2, "index": 0, "name": "Bad", "objects": []})", "format 2 is not supported"},
         {R"({"index": 0, "name": "Bad", "objects": []})", "missing format"},
         {R"({"format": 1, "index": 0, "name": "Bad", "objects": {}})", "\"objects\" must be an array"},
@@ -146,6 +149,35 @@ TEST_F(BadFile, FileLevelFaultsNameTheFile) {
         EXPECT_NE(errors[0].find("00-bad.json"), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
     }
+}
+
+TEST_F(BadFile, DeepNestingAndOutOfRangeNumbersInEveryFileAreClearErrors) {
+    auto dir = Scratch();
+    // Objects 8,000 deep: refused with one line, no stack overflow.
+    std::string deep = R"({"format": 1, "index": 0, "name": "Deep", "objects": [)";
+    for (int i = 0; i < 8000; ++i) deep += R"({"id": "o)" + std::to_string(i) + R"(", "children": [)";
+    for (int i = 0; i < 8000; ++i) deep += "]}";
+    deep += "]}";
+    Write(dir / "scenes" / "00-deep.json", deep);
+    engine::Scene scene(0, "Deep");
+    EXPECT_FALSE(engine::LoadSceneFile(dir / "scenes" / "00-deep.json", world, scene));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("00-deep.json: object 'o127'"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("nested deeper than 128 levels"), std::string::npos) << errors[0];
+
+    // A prefab and the project context with a number out of range: the checker reports
+    // each with its file and place, and goes on.
+    std::filesystem::remove(dir / "scenes" / "00-deep.json");
+    Write(dir / "prefabs" / "big.json", R"({"format": 1, "root": {"id": "r", "transform": {"position": [0, 1e999, 0]}}})");
+    Write(dir / "scenes" / "00-uses.json",
+          R"({"format": 1, "index": 0, "name": "Uses", "objects": [{"id": "i", "prefab": "prefabs/big.json"}]})");
+    Write(dir / "project.json", R"({"format": 1, "index": 0, "name": "Context", "objects": [{"id": "c", "layer": -1e999}]})");
+    errors.clear();
+    EXPECT_EQ(engine::CheckScenes(dir), 3);  // the prefab, the scene using it, the project context
+    std::string all;
+    for (const auto& e : errors) all += e + "\n";
+    EXPECT_NE(all.find("big.json: invalid JSON (a value out of range at byte offset 64)"), std::string::npos) << all;
+    EXPECT_NE(all.find("project.json: invalid JSON (a value out of range at byte offset 78)"), std::string::npos) << all;
 }
 
 TEST_F(BadFile, CheckerFlagsNamesAndIndicesOfSceneFiles) {

@@ -4,13 +4,18 @@
 
 #include <algorithm>
 
+#include "Actors/HiddingPlaceBehaviour.h"
+#include "Actors/Noise.h"
+#include "Actors/RodDoor.h"
 #include "Actors/PlayerController.h"
+#include "Actors/PlayerRagDoll.h"
 #include "Actors/RodSceneController.h"
 #include "Actors/WaypointBehaviour.h"
 #include "Actors/WayPointsZoneBehaviour.h"
 #include "Flow/GameManager.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSystem.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/trace/Trace.h"
 #include "support/NavFixture.h"
 #include "support/WorldFixture.h"
@@ -50,6 +55,10 @@ protected:
         p.tag = "Player";
         p.transform().setPosition({-5, 0, 5});
         player = &p.AddComponent<game::PlayerController>();
+        auto& body = p.AddComponent<engine::CapsuleCollider>();
+        body.radius = 0.3f;
+        body.height = 1.8f;
+        body.center = {0, 0.9f, 0};
 
         scene = &GameObject::Create("RodScene").AddComponent<game::RodSceneController>();
         zoneA = &Zone<game::WayPointsZoneBehaviour>("ZoneA", {-5, 0, -5});
@@ -189,6 +198,8 @@ TEST_F(RodTest, SightTable) {
         rod->UpdateGameMode();
         player->currentZone = c.inStartRoom ? startRoom : zoneB;
         player->transform().setPosition(c.playerAt);
+        rod->transform().setRotation(engine::Quat::Identity());
+        Frames(1);  // the physics step takes the new pose
         rod->Sense();
         EXPECT_EQ(rod->perception.canSeePlayer, c.seen) << c.what;
         EXPECT_EQ(rod->perception.playerInFov, c.inView) << c.what;
@@ -282,6 +293,480 @@ TEST_F(RodTest, MissingStartZoneOrZoneWithoutWayPointsLogsAndChangesNothing) {
     auto before = rod->state.current();
     rod->StartRandomWay();
     EXPECT_EQ(rod->state, before);
+}
+
+}  // namespace
+
+namespace {
+
+int Count(const std::vector<nlohmann::ordered_json>& lines, const char* ev, const char* group = nullptr) {
+    int n = 0;
+    for (const auto& l : lines)
+        if (l["ev"] == ev && (!group || l["group"] == group)) ++n;
+    return n;
+}
+
+TEST_F(RodTest, HearingTable) {
+    struct Case {
+        const char* what;
+        RodState state;
+        float sumBefore;
+        float distance;  // from the antagonist's feet
+        float radius;
+        const char* tag;
+        bool heard;
+        float sumAfter;
+    };
+    const Case cases[] = {
+        {"door 4 m away", RodState::IDLE, 0, 4, 2.5f, "Door", true, 2.5f},
+        {"door 10 m away", RodState::IDLE, 0, 10, 2.5f, "Door", false, 2.5f},
+        {"the same door after two more noises", RodState::IDLE, 5.f, 10, 2.5f, "Door", true, 7.5f},
+        {"steps on grass within their radius", RodState::IDLE, 0, 0.8f, 2, "Grass", true, 1.f},
+        {"steps on grass, asleep: a quarter", RodState::SLEEP, 0, 3, 2, "Grass", false, 0.5f},
+        {"hard floor, walking", RodState::RANDOM_WAY, 0, 2, 2, "HardSurface", true, 2.f},
+        {"far away, sum below 50", RodState::IDLE, 40, 100, 5, "", false, 45.f},
+        {"far away, sum reaches 50", RodState::IDLE, 46, 100, 5, "", true, 51.f},
+        {"while chasing: ignored", RodState::FOLLOWING_PLAYER, 0, 1, 5, "", false, 0.f},
+        {"stunned: ignored", RodState::HIT, 0, 1, 5, "", false, 0.f},
+        {"parked: ignored", RodState::NONE, 0, 1, 5, "", false, 0.f},
+    };
+    player->transform().setPosition({8, 0, 8});
+    player->currentZone = startRoom;
+    StartRod();
+    auto& trace = world.Service<engine::Trace>();
+    for (const auto& c : cases) {
+        rod->ResetRod();
+        rod->state.Request(c.state);
+        rod->currentNoiseSum = c.sumBefore;
+        trace.ClearLines();
+        Vec3 at = rod->feetPosition() + Vec3{0, 0, c.distance};
+        rod->AddNoise(at, c.radius, c.tag);
+        EXPECT_EQ(Count(trace.lines(), "rod_heard"), c.heard ? 1 : 0) << c.what;
+        EXPECT_NEAR(rod->currentNoiseSum, c.sumAfter, 1e-4f) << c.what;
+        if (c.heard && c.state != RodState::SLEEP) {
+            EXPECT_EQ(rod->state, RodState::FOLLOWING_LAST_HEARD_POSITION) << c.what;
+            EXPECT_EQ(rod->destination, at) << c.what;
+            EXPECT_EQ(rod->lastTarget, game::RodTarget::NOISE) << c.what;
+        }
+    }
+}
+
+TEST_F(RodTest, NoiseSumDecaysBy3AndAHalfEverySecondAndWalksToTheNoise) {
+    player->transform().setPosition({8, 0, 8});
+    player->currentZone = startRoom;
+    StartRod();
+    rod->currentNoiseSum = 10;
+    RunSeconds(1);
+    EXPECT_NEAR(rod->currentNoiseSum, 6.5f, 1e-4f);
+    RunSeconds(2);
+    EXPECT_NEAR(rod->currentNoiseSum, 0.f, 1e-4f);
+
+    // A door opened nearby through the noise entry point draws it there.
+    game::Noise::AddNoise({-5, 0, -2}, 2.5f, "Door");
+    EXPECT_EQ(rod->state, RodState::FOLLOWING_LAST_HEARD_POSITION);
+    RunSeconds(3);
+    EXPECT_EQ(rod->state, RodState::LOOKING_AROUND);
+    EXPECT_LT(std::hypot(rod->feetPosition().x + 5, rod->feetPosition().z + 2), 0.7f);
+}
+
+TEST_F(RodTest, ASleepingAntagonistWakesOnceAndWalksToTheNoise) {
+    player->transform().setPosition({8, 0, 8});
+    player->currentZone = startRoom;
+    StartRod();
+    rod->ChangeState(RodState::SLEEP);
+    ASSERT_TRUE(rod->IsInvoking("FinishSleeping"));
+    auto& trace = world.Service<engine::Trace>();
+    trace.ClearLines();
+    rod->AddNoise(rod->feetPosition(), 3, "");
+    rod->AddNoise(rod->feetPosition(), 3, "");
+    rod->OnGetBodyHit();
+    EXPECT_FALSE(rod->IsInvoking("FinishSleeping"));
+    Frames(2);
+    EXPECT_EQ(Count(trace.lines(), "sound", "rod_talk_awake"), 1) << "one wake-up";
+    EXPECT_EQ(rod->state, RodState::FOLLOWING_LAST_HEARD_POSITION);
+}
+
+TEST_F(RodTest, HitsByStateAndPosture) {
+    struct Case {
+        const char* what;
+        RodState state;
+        bool crouched;
+        bool body;  // a stone on the body rather than a hit on the head
+        RodState after;
+    };
+    const Case cases[] = {
+        {"head hit walking", RodState::RANDOM_WAY, false, false, RodState::HIT},
+        {"head hit crouched: only the pain", RodState::RANDOM_WAY, true, false, RodState::RANDOM_WAY},
+        {"head hit while stunned", RodState::HIT, false, false, RodState::HIT},
+        {"body hit walking: to the player", RodState::RANDOM_WAY, false, true, RodState::FOLLOWING_LAST_SEEN_POSITION},
+        {"body hit during a catch", RodState::ATTACK, false, true, RodState::ATTACK},
+        {"body hit when parked", RodState::NONE, false, true, RodState::NONE},
+    };
+    StartRod();
+    for (const auto& c : cases) {
+        rod->state.Request(RodState::NONE);
+        rod->ResetRod();
+        rod->state.Request(c.state);
+        rod->standupState = c.crouched ? game::StandUpState::CROUCH : game::StandUpState::STANDUP;
+        if (c.body) rod->OnGetBodyHit();
+        else rod->OnGetHit("Piedra");
+        EXPECT_EQ(rod->state, c.after) << c.what;
+        if (c.after == RodState::HIT && c.state != RodState::HIT) {
+            EXPECT_TRUE(rod->IsInvoking("FinishHit")) << c.what;
+        }
+    }
+}
+
+TEST_F(RodTest, ElectricShotDuringACatchOnlyShowsAndOtherwiseKnocksOut) {
+    auto& effect = GameObject::Create("Electric");
+    effect.SetActive(false);
+    rod->electricEffect = &effect;
+    StartRod();
+    rod->state.Request(RodState::ATTACK);
+    rod->OnGetHit("ElectricShoot");
+    EXPECT_TRUE(effect.activeSelf());
+    EXPECT_EQ(rod->state, RodState::ATTACK) << "the catch goes on";
+
+    rod->state.Request(RodState::NONE);
+    rod->ResetRod();
+    rod->OnGetHit("ElectricShoot");
+    EXPECT_EQ(rod->state, RodState::DEAD) << "stunned standing for 3 s";
+    RunSeconds(3.1f);
+    EXPECT_EQ(rod->state, RodState::DEAD);
+    EXPECT_TRUE(rod->IsRoutineRunning("FinishRagDoll"));
+    // The first knock-out through the stun lasts the 40 s left from creation.
+    RunSeconds(39.8f);
+    EXPECT_EQ(rod->state, RodState::DEAD);
+    RunSeconds(0.3f);
+    EXPECT_EQ(rod->state, RodState::IDLE);
+    EXPECT_TRUE(rod->IsRoutineRunning("DoingIA"));
+    EXPECT_FALSE(rod->IsRoutineRunning("NoiseRoutine")) << "the sum no longer decays until the next reset";
+    rod->StartRagdoll();
+    EXPECT_FLOAT_EQ(rod->sleepTime, 60.f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RodTest, CatchStopsEverythingTracesAndEndsInTheRagdollAfterTheAttackEvents) {
+    auto& particles = GameObject::Create("Freeze");
+    particles.SetActive(false);
+    rod->freezeParticles = &particles;
+    StartRod();
+    rod->transform().setRotation(engine::Quat::Identity());
+    player->transform().setPosition({-5, 0, -2.8f});  // 1.2 m ahead, in plain view
+    player->currentZone = zoneA;
+    RunSeconds(0.5f);
+    ASSERT_EQ(rod->state, RodState::ATTACK);
+    EXPECT_FALSE(rod->IsRoutineRunning("DoingIA"));
+    EXPECT_FALSE(rod->IsRoutineRunning("NoiseRoutine"));
+    EXPECT_TRUE(rod->IsRoutineRunning("Attacking"));
+    EXPECT_FALSE(rod->IsInvoking());
+    EXPECT_TRUE(rod->freezingPlayer);
+    EXPECT_EQ(Count(world.Service<engine::Trace>().lines(), "rod_catch"), 1);
+
+    // Requests while the catch runs change nothing.
+    rod->AttackPlayer();
+    rod->ChangeState(RodState::IDLE);
+    rod->OnGetHit("ElectricShoot");
+    rod->StartRagdoll();
+    EXPECT_EQ(rod->state, RodState::ATTACK);
+    EXPECT_EQ(Count(world.Service<engine::Trace>().lines(), "rod_catch"), 1);
+
+    rod->StartFreezeParticles();
+    EXPECT_TRUE(particles.activeSelf());
+    rod->FinishedFreezingPlayer();
+    Frames(1);
+    EXPECT_FALSE(rod->IsRoutineRunning("Attacking"));
+    EXPECT_FALSE(particles.activeSelf());
+    EXPECT_EQ(rod->state, RodState::ATTACK) << "until the next reset";
+}
+
+TEST_F(RodTest, RagdollDeathIsDecidedOnceTwoSecondsLater) {
+    auto& body = GameObject::Create("RagdollBody");
+    body.SetActive(false);
+    auto& rig = GameObject::Create("Ragdoll");
+    rig.transform().SetParent(&player->transform(), false);
+    auto& ragdoll = rig.AddComponent<game::PlayerRagDoll>();
+    ragdoll.ragdoll = &body;
+    ragdoll.OnDie(game::PlayerRagDoll::DeathType::GENERAL);
+    EXPECT_TRUE(ragdoll.inUse);
+    EXPECT_TRUE(body.activeSelf());
+    RunSeconds(1);
+    ragdoll.OnDie(game::PlayerRagDoll::DeathType::GENERAL);  // a second death meanwhile: ignored
+    RunSeconds(1.05f);
+    EXPECT_FALSE(ragdoll.inUse);
+    EXPECT_FALSE(ragdoll.IsInvoking("AfterDie")) << "decided once, at 2 s";
+    ragdoll.RestoreRagDoll();
+    EXPECT_FALSE(body.activeSelf());
+    EXPECT_EQ(rig.transform().parent(), &player->transform());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RodTest, HidingInViewBringsTheAntagonistToTheDiscoveryPointAndItsCapsuleCatches) {
+    for (bool inView : {false, true}) {
+        auto& placeObject = GameObject::Create("Wardrobe");
+        placeObject.transform().setPosition({-7, 0, 0});
+        auto& place = placeObject.AddComponent<game::HiddingPlaceBehaviour>();
+        auto& discover = GameObject::Create("Discover");
+        discover.transform().setPosition({-6, 0, 0});
+        place.enemiePositionToDiscover = &discover;
+        rod->gameObject().tag = "Rod";
+        auto& capsule = rod->gameObject().AddComponent<engine::CapsuleCollider>();
+        auto& playerBody = *player->GetComponent<engine::CapsuleCollider>();
+
+        StartRod();
+        rod->canSeePlayer = inView;
+        rod->playerInFov = inView;
+        place.OnTriggerStay(playerBody);
+        EXPECT_EQ(player->currentHiddingPlace.get(), &place);
+        place.OnHide();
+        EXPECT_TRUE(player->isHidden);
+        EXPECT_EQ(rod->sawPlayerHiding, inView);
+        if (inView) {
+            EXPECT_EQ(rod->destination, (Vec3{-6, 0, 0}));
+        }
+        place.OnTriggerStay(capsule);
+        EXPECT_EQ(rod->state == RodState::ATTACK, inView) << inView;
+        if (inView) {
+            Frames(1);  // the catch's first step brings the player out at the discovery point
+            EXPECT_LT(Vec3::Distance(player->transform().position(), {-6, 0, 0}), 1e-4f);
+            EXPECT_FALSE(place.isHiddenHere);
+            EXPECT_EQ(player->currentHiddingPlace.get(), nullptr);
+        }
+        rod->state.Request(RodState::NONE);
+        player->isHidden = false;
+        world.Destroy(capsule);
+        world.Destroy(placeObject);
+        Frames(1);
+    }
+}
+
+TEST_F(RodTest, LadderVolumeSwitchesClimbingOnWhileInsideAndOffAtOnceOnLeaving) {
+    auto& ladderObject = GameObject::Create("Ladder");
+    auto& ladder = ladderObject.AddComponent<game::LadderTriggerBehaviour>();
+    rod->gameObject().tag = "Rod";
+    auto& capsule = rod->gameObject().AddComponent<engine::CapsuleCollider>();
+    auto& playerBody = *player->GetComponent<engine::CapsuleCollider>();
+    ladder.OnTriggerStay(capsule);
+    ladder.OnTriggerStay(playerBody);
+    EXPECT_TRUE(rod->onLadder);
+    EXPECT_EQ(rod->lastLadder.get(), &ladder);
+    EXPECT_TRUE(player->onLadder);
+    ladder.OnTriggerExit(capsule);
+    ladder.OnTriggerExit(playerBody);
+    EXPECT_FALSE(rod->onLadder);
+    EXPECT_FALSE(player->onLadder);
+    // A catch is refused on a ladder.
+    StartRod();
+    rod->onLadder = true;
+    rod->AttackPlayer();
+    EXPECT_NE(rod->state, RodState::ATTACK);
+}
+
+}  // namespace
+
+namespace {
+
+class FakeDoor : public engine::Component, public game::RodDoor {
+public:
+    bool open = false;
+    bool oneWay = false;
+    std::vector<float> interactions;  // game times of RodInteraction
+    bool IsClosedUnlocked() const override { return !open; }
+    void RodInteraction() override {
+        open = !open;
+        interactions.push_back(engine::Time::time());
+    }
+    bool IsOneDirection() const override { return oneWay; }
+};
+
+TEST_F(RodTest, OpeningADoorPausesOpensWalksOnAndClosesItBehindInARandomWalk) {
+    struct Case {
+        const char* what;
+        bool oneWay;
+        bool justReset;
+        std::vector<float> times;  // of the opening and the closing, from the start
+    };
+    const Case cases[] = {
+        {"closed door in a random walk", false, false, {0.8f, 3.1f}},
+        {"within 1 s of the reset: no pause", false, true, {0.f, 2.f}},
+        {"one-way door: no pause", true, false, {0.f, 2.f}},
+    };
+    player->transform().setPosition({8, 0, 8});
+    player->currentZone = startRoom;
+    StartRod();
+    for (const auto& c : cases) {
+        rod->ResetRod();
+        if (!c.justReset) rod->lastTimeSeenPlayer = engine::Time::time() - 5.f;
+        rod->state.Request(RodState::RANDOM_WAY);
+        auto& doorObject = GameObject::Create("Door");
+        doorObject.tag = "Door";
+        auto& door = doorObject.AddComponent<FakeDoor>();
+        door.oneWay = c.oneWay;
+        const float t0 = engine::Time::time();
+        rod->OpenDoor(door);
+        // Without a pause the door opens at once and the walk goes on.
+        EXPECT_EQ(rod->openingDoor, c.times[0] > 0) << c.what;
+        RunSeconds(4);
+        ASSERT_EQ(door.interactions.size(), 2u) << c.what;
+        for (size_t i = 0; i < 2; ++i) EXPECT_NEAR(door.interactions[i] - t0, c.times[i], 0.02f) << c.what << " " << i;
+        EXPECT_FALSE(door.open) << c.what;
+        EXPECT_FALSE(rod->openingDoor);
+        EXPECT_TRUE(rod->canMove);
+        world.Destroy(doorObject);
+        Frames(1);
+    }
+}
+
+TEST_F(RodTest, AStateChangeAbortsTheOpeningAndTheDoorStaysShut) {
+    player->transform().setPosition({8, 0, 8});
+    player->currentZone = startRoom;
+    StartRod();
+    rod->lastTimeSeenPlayer = engine::Time::time() - 5.f;
+    rod->state.Request(RodState::RANDOM_WAY);
+    auto& doorObject = GameObject::Create("Door");
+    auto& door = doorObject.AddComponent<FakeDoor>();
+    rod->OpenDoor(door);
+    RunSeconds(0.5f);
+    rod->ChangeState(RodState::LOOKING_AROUND);
+    RunSeconds(2);
+    EXPECT_TRUE(door.interactions.empty());
+    EXPECT_FALSE(rod->openingDoor);
+    EXPECT_FALSE(rod->IsRoutineRunning("OpeningDoor"));
+}
+
+TEST_F(RodTest, OnALadderLinkWithTheTargetAboveItPlaysTheDownwardClip) {
+    player->transform().setPosition({8, 0, 8});
+    player->currentZone = startRoom;
+    StartRod();
+    rod->BlockRod();
+    rod->Teleport(navtest::kBelowPlatform);
+    rod->canSearch = true;
+    rod->canMove = true;
+    rod->maxSpeed = 2.f;
+    rod->destination = navtest::kPlatformTop;
+    for (int i = 0; i < 600 && !rod->traversingOffMeshLink; ++i) Frames(1);
+    ASSERT_TRUE(rod->traversingOffMeshLink);
+    auto& ladder = GameObject::Create("Ladder").AddComponent<game::LadderTriggerBehaviour>();
+    ladder.transform().setRotation(engine::Quat::Euler({0, 90, 0}));
+    rod->onLadder = true;
+    rod->lastLadder = &ladder;
+    rod->standupState = game::StandUpState::CROUCH;
+    EXPECT_FALSE(rod->LocomotionStep()) << "the think ends on the ladder";
+    EXPECT_EQ(rod->animState, game::RodAnimation::STAIRS_DOWN);
+    EXPECT_EQ(rod->standupState, game::StandUpState::STANDUP);
+    EXPECT_FALSE(rod->enableRotation);
+    EXPECT_FLOAT_EQ(rod->maxSpeed, 1.5f);
+}
+
+TEST_F(RodTest, AnimationSpeedsByPostureAndMode) {
+    struct Case {
+        game::RodAnimation anim;
+        bool crouched;
+        GameMode mode;
+        float speed;
+    };
+    const Case cases[] = {
+        {game::RodAnimation::RUN, false, GameMode::NORMAL, 2.8f},
+        {game::RodAnimation::RUN, true, GameMode::EXTREME, 1.5f},
+        {game::RodAnimation::RUN, true, GameMode::HARD, 0.8f},
+        {game::RodAnimation::WALK, false, GameMode::NORMAL, 0.7f},
+        {game::RodAnimation::WALK_FAST, false, GameMode::NORMAL, 1.5f},
+        {game::RodAnimation::WALK_FAST, true, GameMode::NORMAL, 0.8f},
+        {game::RodAnimation::SLEEP, false, GameMode::NORMAL, 0.f},
+    };
+    for (const auto& c : cases) {
+        gm->selectedGameMode = c.mode;
+        rod->animState = game::RodAnimation::NONE;
+        rod->standupState = c.crouched ? game::StandUpState::CROUCH : game::StandUpState::STANDUP;
+        rod->maxSpeed = -1;
+        rod->SetAnimation(c.anim, false);
+        EXPECT_FLOAT_EQ(rod->maxSpeed, c.speed) << engine::EnumName(c.anim) << c.crouched;
+        EXPECT_FLOAT_EQ(rod->capsuleHeight, c.crouched ? 0.4f : 1.55f);
+    }
+    // The same animation again without force changes nothing; with force it re-applies.
+    rod->maxSpeed = 9;
+    rod->SetAnimation(game::RodAnimation::SLEEP, false);
+    EXPECT_FLOAT_EQ(rod->maxSpeed, 9.f);
+    rod->SetAnimation(game::RodAnimation::SLEEP, true);
+    EXPECT_FLOAT_EQ(rod->maxSpeed, 0.f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RodTest, ZoneEntryAndContactsUpdateTheAntagonist) {
+    StartRod();
+    auto& capsule = rod->gameObject().AddComponent<engine::CapsuleCollider>();
+    zoneB->OnTriggerEnter(capsule);
+    EXPECT_EQ(rod->currentZone.get(), zoneB);
+    auto& playerBody = *player->GetComponent<engine::CapsuleCollider>();
+    zoneA->OnTriggerEnter(playerBody);  // the player's capsule is not the antagonist's
+    EXPECT_EQ(rod->currentZone.get(), zoneB);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RodTest, EnableZoneStartsTheAntagonistOnceAndNeverDuringTheTutorial) {
+    auto& zone = GameObject::Create("Enable").AddComponent<game::WayPointsZoneEnableRod>();
+    player->canMove = true;
+    gm->tutorialEnabled = true;
+    zone.OnPlayerEntered();
+    EXPECT_FALSE(rod->gameObject().activeSelf()) << "the tutorial is on";
+    gm->tutorialEnabled = false;
+    zone.OnPlayerEntered();
+    EXPECT_TRUE(rod->gameObject().activeSelf());
+    EXPECT_TRUE(zone.rodEnabled);
+    scene->PrepareRodForChangeScene();
+    zone.OnPlayerEntered();
+    EXPECT_FALSE(rod->gameObject().activeSelf()) << "once per scene load";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RodTest, SecretEndingPoseAndBlockHoldTheAntagonistUntilTheNextReset) {
+    auto& pose = GameObject::Create("EndingPose");
+    pose.transform().setPosition({-3, 0, 3});
+    rod->RodWaitingPlayerForEnding(&pose);
+    EXPECT_TRUE(rod->gameObject().activeSelf());
+    EXPECT_EQ(rod->state, RodState::NONE);
+    RunSeconds(0.2f);
+    EXPECT_LT(std::hypot(rod->transform().position().x + 3, rod->transform().position().z - 3), 1e-4f);
+    RunSeconds(15);
+    EXPECT_EQ(rod->state, RodState::NONE) << "no think while waiting";
+
+    StartRod();
+    rod->BlockRod();
+    RunSeconds(15);
+    EXPECT_EQ(rod->state, RodState::NONE);
+    EXPECT_FALSE(rod->canMove);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RodTest, ANewRunForgetsACatchInTheNeighbourhoodAndResetRecomputesGhostMode) {
+    rod->trappedPlayerOnBarrio = true;
+    gm->LoadGameScene();
+    EXPECT_FALSE(rod->trappedPlayerOnBarrio);
+
+    gm->selectedGameMode = GameMode::GHOST;
+    StartRod();
+    EXPECT_TRUE(rod->ghost);
+    gm->selectedGameMode = GameMode::HARD;
+    StartRod();
+    EXPECT_FALSE(rod->ghost);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // UI event routing: letter case, click sounds, the keys that reach the level
-// controller, keys whose handlers are missing, and keys with no level.
+// controller, the menu windows and links, keys whose handlers are missing, and keys with
+// no level or window.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "Flow/TransitionManager.h"
 #include "Flow/UIButtonBehaviour.h"
 #include "Flow/UIEventsManager.h"
+#include "engine/app/Application.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Time.h"
 #include "engine/core/Log.h"
@@ -96,12 +98,51 @@ TEST_F(UiRouting, ClickSoundPlaysUnlessEmptyAndUnknownKeysDoNothingMore) {
 }
 
 TEST_F(UiRouting, KeysWithoutAHandlerLogAnErrorNamingTheKeyAndDoNothing) {
-    for (const char* key : {"gameover_backtomenu", "hints_clickopen", "answer2_clickevent", "nextpage_clickevent",
-                            "menusettings_clickprivacy", "credits_clickclose",
-                            "click_discord"}) {
+    // The hints window and the question-and-answer dialogues are not in the game.
+    for (const char* key : {"hints_clickopen", "hints_clickclose", "hints_select_items", "hints_select_puzles",
+                            "answer1_clickevent", "answer2_clickevent", "answer3_clickevent"}) {
         Click(key);
         EXPECT_TRUE(Logged("UI key " + std::string(key) + " has no handler (")) << key;
     }
+    EXPECT_TRUE(run.Lines("window").empty());
+}
+
+TEST_F(UiRouting, MenuWindowKeysOpenAndCloseTheirWindowsAndLinksOpenOnlyListedAddresses) {
+    struct Case {
+        const char* open;
+        const char* close;
+        const char* window;
+    };
+    for (const Case c : {Case{"menusettings_clickopen", "menusettings_clickclose", "MenuSettingsWindow"},
+                         Case{"languagesettings_clickopen", "languagesettings_clickclose", "LanguageWindow"},
+                         Case{"credits_clickopen", "credits_clickclose", "CreditsWindow"}}) {
+        Click(c.open);
+        ASSERT_FALSE(run.Lines("window").empty());
+        EXPECT_EQ(run.Lines("window").back()["name"], c.window);
+        EXPECT_EQ(run.Lines("window").back()["shown"], true);
+        Click(c.close);
+        EXPECT_EQ(run.Lines("window").back()["shown"], false) << c.close;
+    }
+    for (const char* key : {"menusettings_clickprivacy", "click_discord", "click_merch", "click_varnholt"}) Click(key);
+    auto links = run.Lines("link");
+    ASSERT_EQ(links.size(), 4u);
+    EXPECT_EQ(links[0]["url"], "https://nivalor.example/privacy");
+    // Neither an unlisted nor a non-web address opens, and neither reaches the trace.
+    auto& app = engine::Application::Current();
+    EXPECT_FALSE(app.OpenURL("https://elsewhere.example/"));
+    EXPECT_FALSE(app.OpenURL("file:///etc/passwd"));
+    EXPECT_EQ(run.Lines("link").size(), 4u);
+}
+
+TEST_F(UiRouting, KeysOfWindowsOfOtherScenesDoNothingHere) {
+    // The diary, the game-over and the end-of-game windows live in other scenes.
+    const size_t fades = run.Lines("fade").size();
+    for (const char* key : {"gameover_backtomenu", "nextpage_clickevent", "closediary_clickevent",
+                            "close_completegame_clickevent", "skipcutscene_clickbutton"})
+        Click(key);
+    run.Frames(2);
+    EXPECT_TRUE(run.Lines("window").empty());
+    EXPECT_EQ(run.Lines("fade").size(), fades);
 }
 
 TEST_F(UiRouting, PlayWindowKeysOpenChooseAModeAndStartTheRun) {

@@ -135,6 +135,29 @@ TEST_F(CloudAnalyticsTest, NothingIsCollectedWhileCollectionIsOff) {
     EXPECT_TRUE(JsonLines("analytics.jsonl").empty());
 }
 
+TEST_F(CloudAnalyticsTest, TheRecordedListKeepsTheLatestEventsAndCountsTheDropped) {
+    constexpr size_t kMax = liveops::CloudAnalyticsBase::kMaxLogEvents;
+    for (size_t i = 0; i < kMax + 3; ++i) analytics->LogEvent("E" + std::to_string(i));
+    ASSERT_EQ(analytics->logEvents.size(), kMax);
+    EXPECT_EQ(analytics->logEvents.front().eventName, "E3");  // the oldest went first
+    EXPECT_EQ(analytics->logEvents.back().eventName, "E" + std::to_string(kMax + 2));
+    EXPECT_EQ(analytics->droppedLogEvents, 3u);
+    EXPECT_TRUE(Logged("Analytics event list full: 1 oldest events dropped so far"));
+    EXPECT_EQ(JsonLines("analytics.jsonl").size(), kMax + 3);  // every event was still sent
+}
+
+// The backend's folder in the data folder, planted as a link to elsewhere: refused, and
+// nothing is written there.
+TEST_F(CloudAnalyticsTest, ACloudFolderLinkedOutOfTheDataFolderIsNotWrittenThrough) {
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::create_symlink(elsewhere, dir / "data" / "cloud");
+    backend().settings.root.clear();  // the backend's own folder inside the data folder
+    analytics->LogEvent("Screen_Gameplay");
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_TRUE(Logged("cloud is a link that leads out of the data folder; refused"));
+}
+
 TEST_F(CloudAnalyticsTest, AdOccurrencesBecomeThreeEventsEach) {
     FakeDisplayer iv, rv, aoa;
     FakeCallbacks callbacks;

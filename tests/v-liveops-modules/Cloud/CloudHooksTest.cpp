@@ -123,8 +123,8 @@ TEST_F(CloudHooksTest, UploadIsTheExportPlusRemoteValuesInSubscriptionOrder) {
     const Case cases[] = {
         {"refresh then add", {"refresh", "p"}, true, R"({"coins":3,"p":true})"},
         {"add then refresh", {"p", "refresh"}, true, R"({"coins":3})"},
-        {"add of a local label", {"refresh", "coins"}, false, nullptr},
-        {"remote value that is not a bool", {"refresh", "missing"}, false, nullptr},
+        {"add of a local label keeps the label", {"refresh", "coins"}, true, R"({"coins":3})"},
+        {"remote value that is not a bool is skipped", {"refresh", "missing", "p"}, true, R"({"coins":3,"p":true})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,12 +155,18 @@ TEST_F(CloudHooksTest, UploadIsTheExportPlusRemoteValuesInSubscriptionOrder) {
     }
 }
 
-// Without a refresh the dictionary stays from upload to upload: the second add fails.
-TEST_F(CloudHooksTest, AddWithoutRefreshFailsOnTheSecondUpload) {
+// Without a refresh the dictionary stays from upload to upload: the add replaces its own
+// earlier value.
+TEST_F(CloudHooksTest, AddWithoutRefreshReplacesItsValueOnTheNextUpload) {
     remote.values["p"] = "false";
     Build("hooks", [&](engine::GameObject& o) { AddBool(o, "p"); });
     EXPECT_TRUE(Await(saver->SaveData()).IsCompletedSuccessfully());
-    EXPECT_TRUE(Await(saver->SaveData()).IsFaulted());
+    remote.values["p"] = "true";
+    engine::Task<bool> second = Await(saver->SaveData());
+    ASSERT_TRUE(second.IsCompletedSuccessfully());
+    EXPECT_TRUE(second.Result());
+    ASSERT_EQ(saver->uploads.size(), 2u);
+    EXPECT_EQ(saver->uploads[1].first.dump(), R"({"p":true})");
 }
 
 TEST_F(CloudHooksTest, SignOutWaitsBoundedForItsUpload) {
@@ -244,7 +250,8 @@ TEST_F(CloudHooksTest, EraseRemovesCloudAndLocalDataAndStopsTheExitUpload) {
     Await(erase->EraseAsync());
     EXPECT_TRUE(saver->SaveDataOnExit());
     EXPECT_FALSE(std::filesystem::exists(dir / "data" / "Data.json"));
-    EXPECT_EQ(Count(liveops::EraseLocalAndCloudData::kErasedLine), 1);
+    EXPECT_EQ(Count(liveops::EraseLocalAndCloudData::kErasedLine), 0);
+    EXPECT_EQ(Count(liveops::EraseLocalAndCloudData::kCloudEraseFailedLine), 1);
 
     SignIn();
     auto store = sdk::cloud::DocumentStore::DefaultInstance(*world);
@@ -254,7 +261,7 @@ TEST_F(CloudHooksTest, EraseRemovesCloudAndLocalDataAndStopsTheExitUpload) {
     EXPECT_FALSE(saver->SaveDataOnExit());
     EXPECT_FALSE(std::filesystem::exists(dir / "cloud" / "storage" / "HOOKS"));
     EXPECT_EQ(coins->Content(), 8);  // values in memory stay
-    EXPECT_EQ(Count(liveops::EraseLocalAndCloudData::kErasedLine), 2);
+    EXPECT_EQ(Count(liveops::EraseLocalAndCloudData::kErasedLine), 1);
 }
 
 TEST_F(CloudHooksTest, BridgeUploadsDirtyDataAndClearsTheFlag) {
@@ -276,8 +283,53 @@ TEST_F(CloudHooksTest, BridgeUploadsDirtyDataAndClearsTheFlag) {
         manager->OnReadyToSaveEvent().Invoke();
         Frames(1);
         EXPECT_EQ(saver->uploads.size(), c.uploads);
-        EXPECT_FALSE(rig->saver->IsDirty());
+        EXPECT_EQ(rig->saver->IsDirty(), c.dirty && !c.result);  // a failed upload stays due
     }
+}
+
+TEST_F(CloudHooksTest, BridgeRunsOneUploadAtATimeAndUploadsChangesMadeDuringIt) {
+    Frames(1);
+    liveops::SaveLoadDataIntermediaryService bridge;
+    bridge.cloudStorageCallbacks = manager;
+    bridge.cloudSaver = saver;
+    bridge.localDataSaver = rig->saver;
+    bridge.Initialize();
+    saver->hold = true;
+    rig->saver->SetIsDirty(true);
+    manager->OnReadyToSaveEvent().Invoke();
+    manager->OnReadyToSaveEvent().Invoke();  // while the first runs: no second upload
+    ASSERT_EQ(saver->uploads.size(), 1u);
+    rig->saver->SetIsDirty(true);  // a change during the upload
+    saver->Release();
+    Frames(1);
+    ASSERT_EQ(saver->uploads.size(), 2u);  // uploaded right after the first
+    saver->result = false;
+    saver->Release();
+    Frames(1);
+    EXPECT_TRUE(rig->saver->IsDirty());  // failed: still due
+    EXPECT_EQ(saver->uploads.size(), 2u);
+    saver->result = true;
+    manager->OnReadyToSaveEvent().Invoke();
+    saver->Release();
+    Frames(1);
+    EXPECT_EQ(saver->uploads.size(), 3u);
+    EXPECT_FALSE(rig->saver->IsDirty());
+}
+
+TEST_F(CloudHooksTest, UploadsOfTheSaverNeverOverlap) {
+    saver->hold = true;
+    engine::Task<bool> first = saver->SaveData();
+    engine::Task<bool> second = saver->SaveData(liveops::CloudDictionary{{"b", 2}});
+    ASSERT_EQ(saver->uploads.size(), 1u);  // the second waits
+    saver->Release();
+    Frames(1);
+    ASSERT_TRUE(first.IsCompleted());
+    ASSERT_EQ(saver->uploads.size(), 2u);
+    EXPECT_EQ(saver->uploads[1].first.dump(), R"({"b":2})");
+    saver->Release();
+    Frames(1);
+    ASSERT_TRUE(second.IsCompleted());
+    EXPECT_TRUE(second.Result());
 }
 
 TEST_F(CloudHooksTest, BridgeGoneBeforeItsUploadEndsTouchesNothing) {
@@ -290,10 +342,12 @@ TEST_F(CloudHooksTest, BridgeGoneBeforeItsUploadEndsTouchesNothing) {
     bridge->Initialize();
     rig->saver->SetIsDirty(true);
     manager->OnReadyToSaveEvent().Invoke();
+    EXPECT_FALSE(rig->saver->IsDirty());  // cleared as the upload began
     bridge.reset();
+    saver->result = false;
     saver->Release();
     Frames(1);
-    EXPECT_TRUE(rig->saver->IsDirty());
+    EXPECT_FALSE(rig->saver->IsDirty());  // the failure is not written back by a gone bridge
     manager->OnReadyToSaveEvent().Invoke();  // no listener left
     EXPECT_EQ(saver->uploads.size(), 1u);
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "CloudFixture.h"
 #include "v-liveops-modules/Code/Data/Cloud/Authentication/FBCloudAuthenticator.h"
 #include "v-liveops-modules/Code/Data/Cloud/Initializer/FBCloudInitializer.h"
 #include "v-liveops-modules/Code/Data/Cloud/Initializer/FBCrashService.h"
 #include "v-liveops-modules/Code/Data/Cloud/Initializer/OnCloudInitialized.h"
+#include "v-liveops-modules/Code/Utils/Tasks/DetachedTask.h"
+#include "engine/async/TaskCompletionSource.h"
 #include "engine/async/WorkerExecutor.h"
 #include "sdk/cloud/CloudApp.h"
 
@@ -22,6 +26,20 @@ public:
 protected:
     void CloudInitialized() override { ++calls; }
 };
+
+// An SDK step that throws.
+class ThrowingInitializer : public liveops::CloudInitializerBase {
+protected:
+    engine::Task<bool> InitializeSDK() override {
+        co_await engine::BindOwner(*this);
+        throw std::runtime_error("dependency check crashed");
+    }
+};
+
+engine::Task<void> FailLater(engine::Task<bool> wait) {
+    co_await wait;
+    throw std::runtime_error("late failure");
+}
 
 class CloudStartupTest : public CloudTest {
 protected:
@@ -122,6 +140,48 @@ TEST_F(CloudStartupTest, ThreadedBackendAnswersFromItsWorkers) {
     }
     EXPECT_EQ(successes, 1);
     EXPECT_TRUE(authenticator->Authenticated());
+}
+
+TEST_F(CloudStartupTest, AThrowingSdkStepFailsTheStartOnceAndIsReported) {
+    sdk::cloud::Crashlytics::SetCrashlyticsCollectionEnabled(true);
+    ThrowingInitializer* throwing = nullptr;
+    Build("cloud", [&](engine::GameObject& go) { throwing = &go.AddComponent<ThrowingInitializer>(); });
+    auto s1 = throwing->OnInitializeCloudSuccessEvent().Subscribe([this] { ++successes; });
+    auto s2 = throwing->OnInitializeCloudFailedEvent().Subscribe([this] { ++failures; });
+    Seconds(0.5);
+    EXPECT_EQ(successes, 0);
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(Logged("Cloud SDK step failed: dependency check crashed"));
+    EXPECT_FALSE(Logged("unobserved task fault"));
+    auto reports = JsonLines("crash_reports.jsonl");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["message"], "Cloud SDK step: dependency check crashed");
+}
+
+TEST_F(CloudStartupTest, DetachedWorkThatFaultsIsRecordedAndRaisesTheOwnersFailure) {
+    sdk::cloud::Crashlytics::SetCrashlyticsCollectionEnabled(true);
+    engine::GameObject& owner = world->CreateGameObject("owner");
+    int faults = 0;
+    engine::TaskCompletionSource<bool> gate, cancelGate, goneGate;
+    liveops::Detach(owner, FailLater(gate.Task()), "Late work", [&] { ++faults; });
+    liveops::Detach(owner, FailLater(cancelGate.Task()), "Canceled work", [&] { ++faults; });
+    gate.SetResult(true);
+    cancelGate.SetCanceled();
+    Frames(1);
+    EXPECT_EQ(faults, 1);
+    EXPECT_TRUE(Logged("Late work failed: late failure"));
+    EXPECT_FALSE(Logged("Canceled work failed"));
+    EXPECT_FALSE(Logged("unobserved task fault"));
+    ASSERT_EQ(JsonLines("crash_reports.jsonl").size(), 1u);
+    EXPECT_EQ(JsonLines("crash_reports.jsonl")[0]["message"], "Late work: late failure");
+
+    // Once the owner is gone its failure handler is not called.
+    liveops::Detach(owner, FailLater(goneGate.Task()), "Orphan work", [&] { ++faults; });
+    engine::Destroy(owner);
+    Frames(1);
+    goneGate.SetResult(true);
+    Frames(1);
+    EXPECT_EQ(faults, 1);
 }
 
 }  // namespace

@@ -70,10 +70,12 @@ TEST_F(RemoteConfigTest, OfflineStartReadsTheDefaults) {
             subs.push_back(r.OnFetchParameterEvent.Subscribe([&](std::string v) { strings.push_back(v); }));
         }
     });
-    EXPECT_TRUE(Initialize());
+    EXPECT_FALSE(Initialize());  // the fetch failed, and Initialize says so
     EXPECT_TRUE(Logged("Fetching data..."));
     EXPECT_FALSE(Logged("Remote data loaded and ready"));
-    EXPECT_TRUE(Logged("CLOUD - REMOTE CONFIG - OnFetchAndActivateSuccessful"));
+    EXPECT_FALSE(Logged("CLOUD - REMOTE CONFIG - OnFetchAndActivateSuccessful"));
+    EXPECT_TRUE(Logged("Remote config: no new values fetched (offline)"));
+    // The readers still run, on the defaults.
     EXPECT_EQ(strings, (std::vector<std::string>{"Example", "1.2.3"}));
     EXPECT_EQ(initializer->remoteConfig->Info().failureReason, sdk::cloud::FetchFailureReason::Offline);
 }
@@ -90,7 +92,8 @@ TEST_F(RemoteConfigTest, ActivatedValuesAreKeptForLaterRuns) {
     NewWorld();
     MakeServices();
     WriteServer({{"$error", "quota exceeded"}, {"Example", "newer"}});
-    EXPECT_TRUE(Initialize());
+    EXPECT_FALSE(Initialize());
+    EXPECT_TRUE(Logged("Remote config: no new values fetched (backend error: quota exceeded)"));
     const sdk::cloud::ConfigInfo info = initializer->remoteConfig->Info();
     EXPECT_EQ(info.lastFetchStatus, sdk::cloud::LastFetchStatus::Failure);
     EXPECT_EQ(info.failureReason, sdk::cloud::FetchFailureReason::BackendError);

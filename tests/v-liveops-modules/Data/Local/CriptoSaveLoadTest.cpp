@@ -4,7 +4,11 @@
 #include "engine/data/PlayerPrefs.h"
 #include "engine/data/SecretStore.h"
 #include "engine/data/AtomicFile.h"
+#include "v-liveops-modules/Code/Data/Local/DataStructure/LocalSaveData.h"
 #include "v-liveops-modules/Code/Data/Local/Encrypt/CriptoSaveLoad.h"
+#include "v-liveops-modules/Code/Data/Local/IO/Reader/Json/LocalDataReaderJSON.h"
+#include "v-liveops-modules/Code/Data/Local/IO/Writer/Json/LocalDataWriterJson.h"
+#include "v-liveops-modules/Code/Data/Local/Serializer/LocalDataSerializer.h"
 
 namespace liveops {
 namespace {
@@ -35,6 +39,42 @@ TEST_F(CriptoTest, FirstRunMakesAndKeepsKeySecondRunLoadsIt) {
     EXPECT_EQ(CriptoSaveLoad::Decrypt(cipher), "hello");
     // the key never reaches the log
     EXPECT_FALSE(logs.Contains(*kept));
+}
+
+// The per-install key, and every enciphered save, survive a secret store that cannot be
+// read for a moment: the set-up fails, saves and loads fail without touching the files,
+// and the next run finds the old key.
+TEST_F(CriptoTest, AnUnreadableSecretStoreFailsTheSetUpAndLosesNothing) {
+    CriptoSaveLoad::Initialize();
+    LocalDataWriterJson writer;
+    LocalSaveData module("Data");
+    module.GetLocalData<int32_t>("coins", 5);
+    LocalDataSerializer().SerializeData(module);
+    ASSERT_TRUE(writer.Save(module, "Data"));
+    const std::string saved = engine::ReadWholeFile(dir / "Data.json").bytes;
+    const auto secrets = dir / "secrets.json";
+    const std::string keyFile = engine::ReadWholeFile(secrets).bytes;
+
+    Restart();
+    std::filesystem::rename(secrets, dir / "away");
+    std::filesystem::create_directory(secrets);  // unreadable as a file, even to the superuser
+    CriptoSaveLoad::Initialize();
+    EXPECT_TRUE(CriptoSaveLoad::KeyUnavailable());
+    EXPECT_TRUE(logs.Contains("the save-file key set-up failed"));
+    EXPECT_EQ(LocalDataReaderJSON().Load("Data"), nullptr);
+    EXPECT_FALSE(LocalDataWriterJson().Save(module, "Data"));
+    EXPECT_EQ(engine::ReadWholeFile(dir / "Data.json").bytes, saved);  // neither moved aside nor replaced
+    EXPECT_TRUE(std::filesystem::is_directory(secrets));
+
+    Restart();
+    std::filesystem::remove(secrets);
+    std::filesystem::rename(dir / "away", secrets);
+    CriptoSaveLoad::Initialize();
+    EXPECT_FALSE(CriptoSaveLoad::KeyUnavailable());
+    EXPECT_EQ(engine::ReadWholeFile(secrets).bytes, keyFile);
+    auto back = LocalDataReaderJSON().Load("Data");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->serializedData.serializedStoredIntData[0]->Content(), 5);
 }
 
 TEST_F(CriptoTest, KeyInPreferencesIsUsedAndMovedToSecretStore) {

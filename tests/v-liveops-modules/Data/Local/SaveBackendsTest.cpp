@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "SaveDataFixture.h"
 #include "engine/data/AtomicFile.h"
@@ -209,6 +211,49 @@ TEST_F(BackendsTest, BinaryRestoresTreeListsLookupAndMergeTypes) {
     EXPECT_EQ(back->serializedData.serializedStoredFloatData[0]->Content(), 0.1f);
 }
 
+// A save never writes what its own reader refuses: NaN and the infinities come back as
+// they went, through every back-end, also from a binary record saved again as JSON.
+TEST_F(BackendsTest, NonFiniteFloatsRoundTripThroughEveryBackend) {
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), 1.5f};
+    auto module = std::make_shared<LocalSaveData>("Floats");
+    for (size_t i = 0; i < std::size(values); ++i) module->GetLocalData<float>("f" + std::to_string(i), values[i]);
+    module->GetLocalData<int32_t>("coins", 4);
+    LocalDataSerializer().SerializeData(*module);
+    auto expectFloats = [&](const std::shared_ptr<LocalSaveData>& back, const char* form) {
+        ASSERT_TRUE(back) << form;
+        const auto& floats = back->serializedData.serializedStoredFloatData;
+        ASSERT_EQ(floats.size(), std::size(values)) << form;
+        for (size_t i = 0; i < std::size(values); ++i) {
+            if (std::isnan(values[i])) EXPECT_TRUE(std::isnan(floats[i]->Content())) << form;
+            else EXPECT_EQ(floats[i]->Content(), values[i]) << form;
+        }
+        EXPECT_EQ(back->serializedData.serializedStoredIntData[0]->Content(), 4) << form;
+    };
+
+    for (bool encrypt : {true, false}) {
+        LocalDataWriterJson writer;
+        writer.encrypt = encrypt;
+        ASSERT_TRUE(writer.Save(*module, "Floats"));
+        LocalDataReaderJSON reader;
+        reader.encrypt = encrypt;
+        expectFloats(reader.Load("Floats"), encrypt ? "encrypted json" : "json");
+        EXPECT_FALSE(AnyUnreadable("Floats.json"));
+    }
+    LocalDataWriterPrefs prefs;
+    ASSERT_TRUE(prefs.Save(*module, "Floats"));
+    expectFloats(LocalDataReaderPrefs().Load("Floats"), "preferences");
+
+    LocalDataWriterBinary binary;
+    ASSERT_TRUE(binary.Save(*module, "Bin"));
+    auto fromBinary = LocalDataReaderBinary().Load("Bin");
+    expectFloats(fromBinary, "binary");
+    LocalDataWriterJson again;
+    ASSERT_TRUE(again.Save(*fromBinary, "Bin"));
+    expectFloats(LocalDataReaderJSON().Load("Bin"), "binary saved as json");
+    EXPECT_FALSE(AnyUnreadable("Bin.json"));
+}
+
 TEST(BinaryFormat, RejectsEveryTruncationAndMalformedInput) {
     auto module = SampleModule();
     std::string good = RecordToBinary(*module);
@@ -225,6 +270,100 @@ TEST(BinaryFormat, RejectsEveryTruncationAndMalformedInput) {
         BinaryRead r = RecordFromBinary(bad);
         EXPECT_TRUE(r ? r.error.empty() : !r.error.empty());
     }
+}
+
+// Hand-made binary records: a chain of parents `depth` deep, or one parent holding
+// `values` int values, in the form the writer produces.
+struct BinaryBytes {
+    std::string out = std::string("NVSD") + '\x01';
+    void U8(uint8_t v) { out.push_back(static_cast<char>(v)); }
+    void U32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) U8(static_cast<uint8_t>(v >> (8 * i)));
+    }
+    void Text(const std::string& t) {
+        U32(static_cast<uint32_t>(t.size()));
+        out += t;
+    }
+    void Node(uint8_t kind, const std::string& label) {
+        U8(kind);
+        Text(label);
+        Text("");
+        Text(label);
+    }
+    void Tail(uint32_t intListCount) {
+        U32(1);  // one root: node 0
+        U32(0);
+        U32(intListCount);
+        for (uint32_t i = 0; i < intListCount; ++i) U32(i + 1);
+        for (int list = 0; list < 4; ++list) U32(0);
+        U32(0);  // no lookups
+    }
+    static std::string Chain(uint32_t depth) {
+        BinaryBytes b;
+        b.Text("Deep");
+        b.U32(depth + 1);
+        for (uint32_t i = 0; i < depth; ++i) {
+            b.Node(1, "p" + std::to_string(i));
+            b.U32(1);
+            b.U32(i + 1);
+        }
+        b.Node(2, "leaf");
+        b.U32(7);
+        b.U8(0);
+        b.Tail(0);
+        return b.out;
+    }
+    static std::string Wide(uint32_t values) {
+        BinaryBytes b;
+        b.Text("Wide");
+        b.U32(values + 1);
+        b.Node(1, "parent");
+        b.U32(values);
+        for (uint32_t i = 0; i < values; ++i) b.U32(i + 1);
+        for (uint32_t i = 0; i < values; ++i) {
+            b.Node(2, "v" + std::to_string(i));
+            b.U32(i);
+            b.U8(0);
+        }
+        b.Tail(values);
+        return b.out;
+    }
+};
+
+TEST_F(BackendsTest, BinaryNestingIsCappedAndWideParentsReadWhole) {
+    const uint32_t cap = static_cast<uint32_t>(BinaryLimits::kMaxDepth);
+    EXPECT_TRUE(RecordFromBinary(BinaryBytes::Chain(cap)));
+    for (uint32_t depth : {cap + 1, 40000u}) {
+        BinaryRead deep = RecordFromBinary(BinaryBytes::Chain(depth));
+        EXPECT_FALSE(deep) << depth;
+        EXPECT_NE(deep.error.find("nested deeper than"), std::string::npos) << deep.error;
+    }
+    // A refused file is moved aside, as every unreadable save is.
+    WriteFile("Deep.varnholt", BinaryBytes::Chain(40000));
+    EXPECT_EQ(LocalDataReaderBinary().Load("Deep"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir / "Deep.varnholt"));
+    EXPECT_TRUE(AnyUnreadable("Deep.varnholt"));
+
+    // One parent with 60,000 values: read whole (in linear time; see the benchmark), and
+    // the loaded record saves and loads again in the JSON form.
+    WriteFile("Wide.varnholt", BinaryBytes::Wide(60000));
+    auto wide = LocalDataReaderBinary().Load("Wide");
+    ASSERT_TRUE(wide);
+    ASSERT_EQ(wide->serializedData.serializedStoredIntData.size(), 60000u);
+    auto parent = std::dynamic_pointer_cast<LocalDataParent>(wide->FindStored("parent"));
+    ASSERT_TRUE(parent);
+    EXPECT_EQ(parent->localDatas().size(), 60000u);
+    LocalDataWriterJson json;
+    ASSERT_TRUE(json.Save(*wide, "Wide"));
+    auto again = LocalDataReaderJSON().Load("Wide");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->serializedData.serializedStoredIntData.back()->Content(), 59999);
+
+    // Two children of one parent under one label are still refused.
+    std::string twins = BinaryBytes::Wide(2);
+    const std::string v1("\x02\0\0\0v1", 6);
+    twins.replace(twins.find(v1), v1.size(), std::string("\x02\0\0\0v0", 6));
+    EXPECT_NE(RecordFromBinary(twins).error.find("share a label"), std::string::npos);
 }
 
 TEST_F(BackendsTest, CorruptBinaryFileIsMovedAside) {

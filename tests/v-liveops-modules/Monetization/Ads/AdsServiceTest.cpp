@@ -70,7 +70,8 @@ TEST_F(AdsTest, FailedInitCountsAsInitializedAndKeepsEveryGateClosed) {
     Seconds(1.2);
     EXPECT_TRUE(manager()->Initialized());
     EXPECT_EQ(failed, 1);
-    EXPECT_TRUE(Logged("[ADS] MAS initialized successfully"));
+    EXPECT_FALSE(Logged("[ADS] MAS initialized successfully"));
+    EXPECT_TRUE(Logged("[ADS] MAS initialization failed (code 1: initialisation failed); next attempt in 2 s"));
     for (auto k : {AdKind::AppOpen, AdKind::Interstitial, AdKind::Rewarded}) EXPECT_EQ(net().Ad(k).loadRequests(), 0);
     // Even a driver asking for fill cannot open a gate after a failed start.
     std::string error;
@@ -84,6 +85,42 @@ TEST_F(AdsTest, FailedInitCountsAsInitializedAndKeepsEveryGateClosed) {
     ASSERT_TRUE(shown.IsCompleted());
     EXPECT_FALSE(shown.Result());
     EXPECT_EQ(manager()->DisplayedRVAmount(), 0);
+}
+
+TEST_F(AdsTest, AFailedInitIsRetriedWithACappedBackOffUntilItSucceeds) {
+    FillAll();
+    net().initScript().succeed = false;
+    Boot();
+    int failed = 0, succeeded = 0;
+    auto* initializer = container().Resolve<liveops::IAdsInitializer>();
+    auto f = initializer->OnInitializeFailedEvent().Subscribe([&] { ++failed; });
+    auto s = initializer->OnInitializeSuccessEvent().Subscribe([&] { ++succeeded; });
+    auto initCalls = [&] {
+        int n = 0;
+        for (const auto& c : net().calls()) n += c.call == "InitializeSdk";
+        return n;
+    };
+    // Attempts at 1 s, then 2, 4, 8, 16, 32, 60, 60 s after each failure (each takes 0.1 s).
+    Seconds(1.2);
+    EXPECT_EQ(initCalls(), 1);
+    Seconds(2.05);
+    EXPECT_EQ(initCalls(), 2);
+    EXPECT_EQ(failed, 2);
+    EXPECT_TRUE(Logged("[ADS] MAS initialization failed (code 1: initialisation failed); next attempt in 4 s"));
+    Seconds(60.5);
+    EXPECT_EQ(initCalls(), 6);
+    EXPECT_TRUE(Logged("[ADS] MAS initialization failed (code 1: initialisation failed); next attempt in 60 s"));
+    EXPECT_FALSE(Logged("[ADS] MAS initialization failed (code 1: initialisation failed); next attempt in 64 s"));
+    net().initScript().succeed = true;
+    Seconds(60.2);
+    EXPECT_EQ(initCalls(), 7);
+    EXPECT_EQ(succeeded, 1);
+    EXPECT_TRUE(Logged("[ADS] MAS initialized successfully"));
+    Frames(2);
+    EXPECT_TRUE(manager()->IsRVLoaded());  // the adapters started on the late success
+    EXPECT_TRUE(rv()->CanDisplayAd("Default"));
+    Seconds(120);
+    EXPECT_EQ(initCalls(), 7);  // nothing more once it succeeded
 }
 
 TEST_F(AdsTest, GatesAreClosedWithoutReportBeforeInitialisation) {

@@ -153,20 +153,47 @@ TEST_F(Connectivity, TwoUnforcedChecksShareOneRequest) {
     EXPECT_EQ(server.Total(), 1);
 }
 
-TEST_F(Connectivity, DestroyingTheCheckerStopsItAndEndsRequestsInFlightNegative) {
+TEST_F(Connectivity, DestroyingTheCheckerStopsItAndItsCancelledCheckRecordsNothing) {
+    tool->SetClock([this] { return fakeNow; });
     UseUrls("/ok", "/hang");
     NetworkConnectivityChecker& checker = MakeChecker(20000);
     ASSERT_TRUE(StepUntil([&] { return tool->GetCachedValue(); }));
     UseUrls("/hang", "/hang");
     ASSERT_TRUE(StepUntil([&] { return server.Count("/hang") == 1; }, 8.0));  // the next periodic check runs
+    // An unforced check waiting on the periodic one goes on once it is cancelled.
+    fakeNow = 1000;  // the cached result is stale: the waiter must check for itself
+    engine::CancellationTokenSource waiterCts;
+    engine::Task<bool> waiter = tool->Check(waiterCts.Token(), false);
     engine::Destroy(checker.gameObject());
     const auto start = Clock::now();
-    ASSERT_TRUE(StepUntil([&] { return tool->requestsInFlight() == 0 && !tool->GetCachedValue(); }, 5.0));
+    ASSERT_TRUE(StepUntil([&] { return server.Count("/hang") >= 2; }, 5.0));
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));  // far sooner than the time-out
-    Frames(600);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(server.Count("/hang"), 1);  // the second address was never tried for real
+    EXPECT_TRUE(tool->GetCachedValue());                      // the cancelled check recorded nothing
+    EXPECT_FALSE(waiter.IsCompleted());                       // its own check is under way
+    waiterCts.Cancel();
+    ASSERT_TRUE(StepUntil([&] { return waiter.IsCompleted() && tool->requestsInFlight() == 0; }));
+    EXPECT_TRUE(tool->GetCachedValue());
+}
+
+TEST_F(Connectivity, CancelledChecksRecordNothingAndQueuedRequestsAreNeverSent) {
+    tool->SetTimeOut(3000);
+    engine::Task<bool> positive = tool->Check({}, true);
+    ASSERT_TRUE(StepUntil([&] { return positive.IsCompleted(); }));
+    ASSERT_TRUE(tool->GetCachedValue());
+
+    UseUrls("/hang", "/hang");
+    engine::CancellationTokenSource cts;
+    engine::Task<bool> first = tool->Check(cts.Token(), true);
+    engine::Task<bool> second = tool->Check(cts.Token(), true);  // queued behind the first
+    ASSERT_TRUE(StepUntil([&] { return server.Count("/hang") == 1; }));
+    cts.Cancel();
+    ASSERT_TRUE(StepUntil([&] { return first.IsCompleted() && second.IsCompleted(); }));
+    EXPECT_FALSE(first.Result());
+    EXPECT_FALSE(second.Result());
+    EXPECT_TRUE(tool->GetCachedValue());  // still the last real result
+    EXPECT_EQ(server.Count("/hang"), 1);  // the queued request was dropped unsent
     EXPECT_EQ(tool->requestsInFlight(), 0u);
+    EXPECT_EQ(tool->workersStarted(), 1);  // every request went through the one worker
 }
 
 TEST_F(Connectivity, IsConnectionAvailableBeforeTheFirstResultStartsNoSecondLoop) {
@@ -185,18 +212,31 @@ TEST_F(Connectivity, IsConnectionAvailableBeforeTheFirstResultStartsNoSecondLoop
     EXPECT_EQ(server.Count("/ok"), 1);
 }
 
-TEST_F(Connectivity, InstantCheckBlocksAndRaisesOnlyOnAChange) {
-    NetworkConnectivityChecker& checker = MakeChecker();
+TEST_F(Connectivity, InstantQueryNeverBlocksAndRaisesOnlyOnAChange) {
+    UseUrls("/hang", "/ok");
+    NetworkConnectivityChecker& checker = MakeChecker(400);
     checker.startAutomaticCheckOnStart = false;
     Frames(1);
     std::vector<bool> events;
     auto sub = checker.OnConnectionStatusChanged().Subscribe([&](bool s) { events.push_back(s); });
-    EXPECT_TRUE(checker.IsConnectionAvailableInstant());
-    EXPECT_TRUE(checker.IsConnectionAvailableInstant());
+    const auto start = Clock::now();
+    EXPECT_FALSE(checker.IsConnectionAvailableInstant());  // nothing known yet, and no wait
+    EXPECT_FALSE(checker.IsConnectionAvailableInstant());  // no second check while one runs
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(200));
+    ASSERT_TRUE(StepUntil([&] { return !events.empty(); }));
+    EXPECT_EQ(events, std::vector<bool>{true});
+    EXPECT_EQ(server.Count("/hang"), 1);
+    EXPECT_EQ(server.Count("/ok"), 1);
+
+    EXPECT_TRUE(checker.IsConnectionAvailableInstant());  // the cached answer
+    ASSERT_TRUE(StepUntil([&] { return server.Count("/ok") == 2 && tool->requestsInFlight() == 0; }));
+    Frames(2);
+    EXPECT_EQ(events.size(), 1u);  // unchanged, no event
     UseUrls("/status/503", "/status/404");
-    EXPECT_FALSE(checker.IsConnectionAvailableInstant());
+    EXPECT_TRUE(checker.IsConnectionAvailableInstant());
+    ASSERT_TRUE(StepUntil([&] { return events.size() == 2; }));
     EXPECT_EQ(events, (std::vector<bool>{true, false}));
-    EXPECT_EQ(server.Total(), 4);
+    EXPECT_FALSE(checker.IsConnectionAvailableInstant());
 }
 
 // A hook that records what it is told.

@@ -12,7 +12,8 @@ public:
     virtual engine::Event<bool>& OnConnectionStatusChanged() = 0;
     // The latest known status, without waiting.
     virtual bool IsConnectionAvailable() = 0;
-    // The status measured now; may block the calling thread.
+    // The latest known status at once; asks for a fresh measurement, whose outcome is
+    // raised through the event when it changes the status. Never blocks.
     virtual bool IsConnectionAvailableInstant() = 0;
 };
 

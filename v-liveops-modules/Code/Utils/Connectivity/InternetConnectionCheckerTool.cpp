@@ -21,7 +21,18 @@ double MonotonicSeconds() {
 InternetConnectionCheckerTool::InternetConnectionCheckerTool(engine::World& /*world*/)
     : probe_(std::make_shared<CurlHttpProbe>()), clock_(&MonotonicSeconds) {}
 
-InternetConnectionCheckerTool::~InternetConnectionCheckerTool() { ReapFinished(true); }
+InternetConnectionCheckerTool::~InternetConnectionCheckerTool() {
+    {
+        // The run is ending: abort what still runs or waits rather than sit out its
+        // time-out; the worker answers every queued request negative and ends.
+        std::lock_guard lock(requestsMutex_);
+        stopping_ = true;
+        if (runningCancelled_) runningCancelled_->store(true, std::memory_order_release);
+        for (Request& r : requests_) r.cancelled->store(true, std::memory_order_release);
+    }
+    requestsReady_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
 
 InternetConnectionCheckerTool& InternetConnectionCheckerTool::Current() {
     return engine::World::Current().Service<InternetConnectionCheckerTool>();
@@ -29,32 +40,53 @@ InternetConnectionCheckerTool& InternetConnectionCheckerTool::Current() {
 
 engine::Task<bool> InternetConnectionCheckerTool::CheckIfOnline(std::string address, engine::CancellationToken token) {
     if (token.IsCancellationRequested()) return engine::Task<bool>::FromResult(false);
-    ReapFinished(false);
 
-    engine::TaskCompletionSource<bool> tcs;
-    engine::Task<bool> task = tcs.Task();
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    auto finished = std::make_shared<std::atomic<bool>>(false);
+    Request request;
+    request.address = std::move(address);
+    request.cancelled = std::make_shared<std::atomic<bool>>(false);
     // The registration goes with the request, so a long-lived token does not collect one
     // callback per request.
-    auto registration = std::make_shared<engine::CancellationRegistration>(
-        token.Register([cancelled] { cancelled->store(true, std::memory_order_release); }));
-    std::shared_ptr<IHttpProbe> probe;
-    int timeOut = 0;
+    request.registration = std::make_shared<engine::CancellationRegistration>(
+        token.Register([cancelled = request.cancelled] { cancelled->store(true, std::memory_order_release); }));
     {
         std::lock_guard lock(mutex_);
-        probe = probe_;
-        timeOut = timeOut_;
+        request.probe = probe_;
+        request.timeOut = timeOut_;
     }
-    std::thread thread([probe, address = std::move(address), timeOut, cancelled, finished, registration, tcs]() mutable {
-        const bool online = IsSuccess(probe->Get(address, timeOut, *cancelled));
-        registration->Dispose();
-        tcs.TrySetResult(online && !cancelled->load(std::memory_order_acquire));
-        finished->store(true, std::memory_order_release);
-    });
-    std::lock_guard lock(requestsMutex_);
-    requests_.push_back(Request{std::move(thread), finished, cancelled});
+    engine::Task<bool> task = request.tcs.Task();
+    {
+        std::lock_guard lock(requestsMutex_);
+        requests_.push_back(std::move(request));
+        if (!worker_.joinable()) {
+            ++workersStarted_;
+            worker_ = std::thread([this] { WorkerLoop(); });
+        }
+    }
+    requestsReady_.notify_one();
     return task;
+}
+
+void InternetConnectionCheckerTool::WorkerLoop() {
+    for (;;) {
+        Request request;
+        {
+            std::unique_lock lock(requestsMutex_);
+            requestsReady_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
+            if (requests_.empty()) return;  // stopping, nothing left to answer
+            request = std::move(requests_.front());
+            requests_.pop_front();
+            runningCancelled_ = request.cancelled;
+        }
+        std::atomic<bool>& cancelled = *request.cancelled;
+        const bool online = !cancelled.load(std::memory_order_acquire) &&
+                            IsSuccess(request.probe->Get(request.address, request.timeOut, cancelled));
+        request.registration->Dispose();
+        {
+            std::lock_guard lock(requestsMutex_);
+            runningCancelled_.reset();
+        }
+        request.tcs.TrySetResult(online && !cancelled.load(std::memory_order_acquire));
+    }
 }
 
 std::optional<bool> InternetConnectionCheckerTool::FreshCachedValue() {
@@ -89,6 +121,18 @@ void InternetConnectionCheckerTool::Record(bool result) {
     if (pending) pending->TrySetResult(result);
 }
 
+void InternetConnectionCheckerTool::ReleasePendingCheck() {
+    std::optional<engine::TaskCompletionSource<bool>> pending;
+    bool cached = false;
+    {
+        std::lock_guard lock(mutex_);
+        pending = tcs_;
+        cached = cachedResponse_;
+    }
+    // Waiters do not use the value; they look at the cache again, which is unchanged.
+    if (pending) pending->TrySetResult(cached);
+}
+
 engine::Task<bool> InternetConnectionCheckerTool::Check(engine::CancellationToken token, bool forceCheck) {
     if (!forceCheck) {
         if (auto pending = PendingCheck()) {
@@ -100,39 +144,19 @@ engine::Task<bool> InternetConnectionCheckerTool::Check(engine::CancellationToke
     EnsurePendingCheck();
     for (const std::string& address : testUrls()) {
         engine::Task<bool> probe = CheckIfOnline(address, token);
-        if (co_await probe) {
+        const bool online = co_await probe;
+        if (token.IsCancellationRequested()) break;
+        if (online) {
             Record(true);
             co_return true;
         }
     }
+    if (token.IsCancellationRequested()) {
+        ReleasePendingCheck();
+        co_return false;
+    }
     Record(false);
     co_return false;
-}
-
-bool InternetConnectionCheckerTool::CheckInstant() {
-    EnsurePendingCheck();  // made here: a completion source belongs to its maker's thread
-    std::shared_ptr<IHttpProbe> probe;
-    int timeOut = 0;
-    std::array<std::string, 2> urls;
-    {
-        std::lock_guard lock(mutex_);
-        probe = probe_;
-        timeOut = timeOut_;
-        urls = testUrls_;
-    }
-    bool result = false;
-    std::thread worker([&] {
-        const std::atomic<bool> never{false};
-        for (const std::string& address : urls) {
-            if (IsSuccess(probe->Get(address, timeOut, never))) {
-                result = true;
-                break;
-            }
-        }
-        Record(result);
-    });
-    worker.join();
-    return result;
 }
 
 bool InternetConnectionCheckerTool::GetCachedValue() const {
@@ -181,29 +205,10 @@ void InternetConnectionCheckerTool::SetClock(std::function<double()> clock) {
 }
 
 size_t InternetConnectionCheckerTool::requestsInFlight() {
-    ReapFinished(false);
     std::lock_guard lock(requestsMutex_);
-    return requests_.size();
+    return requests_.size() + (runningCancelled_ ? 1 : 0);
 }
 
-void InternetConnectionCheckerTool::ReapFinished(bool all) {
-    std::vector<Request> done;
-    {
-        std::lock_guard lock(requestsMutex_);
-        for (auto it = requests_.begin(); it != requests_.end();) {
-            if (all || it->finished->load(std::memory_order_acquire)) {
-                done.push_back(std::move(*it));
-                it = requests_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    // The run is ending: abort what still runs rather than wait out its time-out.
-    if (all)
-        for (Request& r : done) r.cancelled->store(true, std::memory_order_release);
-    for (Request& r : done)
-        if (r.thread.joinable()) r.thread.join();
-}
+int InternetConnectionCheckerTool::workersStarted() const { return workersStarted_.load(); }
 
 }  // namespace liveops

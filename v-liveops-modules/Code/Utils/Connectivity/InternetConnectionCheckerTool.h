@@ -7,18 +7,20 @@
 // plain HTTP and a search engine's home page over HTTPS. Tests and headless runs set
 // loopback addresses (SetTestUrls) before anything checks.
 //
-// Requests run on their own threads; the awaitable operations are main-thread only and
-// resume there. The shared state (the cached result, its time, the check in progress)
-// is guarded by a mutex, because the instant check records from a worker thread.
+// Requests run one after another on one worker thread owned by the tool (started at the
+// first request, joined when the tool goes); the awaitable operations are main-thread
+// only and resume there. The shared state (the cached result, its time, the check in
+// progress) is guarded by a mutex, because the setters may be called from any thread.
 #include <array>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "v-liveops-modules/Code/Utils/Connectivity/IHttpProbe.h"
 #include "engine/async/CancellationToken.h"
@@ -51,14 +53,15 @@ public:
     // from the cache while the last result is younger than its validity (positive or
     // negative). Otherwise tries the addresses in order and records the result. A
     // check costs one request while the first address answers, and up to two
-    // time-outs while offline. Never fails: every error is a negative result.
+    // time-outs while offline. Never fails: every error is a negative result. A check
+    // whose token is cancelled before it ends answers false and records nothing (the
+    // cache keeps the last real result; callers waiting on it go on).
     engine::Task<bool> Check(engine::CancellationToken token, bool forceCheck);
     // True when `address` answers GET with a status from 200 to 299 within the
-    // time-out; false on any other status or any error, cancellation included.
+    // time-out; false on any other status or any error, cancellation included. The
+    // request is queued for the worker thread; a request cancelled while it waits is
+    // never sent.
     engine::Task<bool> CheckIfOnline(std::string address, engine::CancellationToken token);
-    // A forced check run on a worker thread while the calling thread waits for it (up
-    // to two time-outs). Make the first call on the main thread.
-    bool CheckInstant();
 
     // The result of the last completed check (false before the first).
     bool GetCachedValue() const;
@@ -78,14 +81,19 @@ public:
     // change of the wall clock cannot make a result stick or expire).
     void SetClock(std::function<double()> clock);
 
-    // Requests currently running (for tests).
+    // Requests queued or running (for tests).
     size_t requestsInFlight();
+    // Worker threads the tool has started over its life (for tests: at most one).
+    int workersStarted() const;
 
 private:
     struct Request {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> finished;
+        std::string address;
+        int timeOut = 0;
+        std::shared_ptr<IHttpProbe> probe;
         std::shared_ptr<std::atomic<bool>> cancelled;
+        std::shared_ptr<engine::CancellationRegistration> registration;
+        engine::TaskCompletionSource<bool> tcs;
     };
 
     // Shortcut of an unforced check: the cached answer while it is still valid.
@@ -93,7 +101,9 @@ private:
     std::optional<engine::TaskCompletionSource<bool>> PendingCheck();
     void EnsurePendingCheck();
     void Record(bool result);
-    void ReapFinished(bool all);
+    // Ends the pending check without recording (a cancelled check).
+    void ReleasePendingCheck();
+    void WorkerLoop();
 
     mutable std::mutex mutex_;
     int timeOut_ = kDefaultTimeOutMs;
@@ -107,7 +117,12 @@ private:
     std::function<double()> clock_;
 
     std::mutex requestsMutex_;
-    std::vector<Request> requests_;
+    std::condition_variable requestsReady_;
+    std::deque<Request> requests_;                        // waiting for the worker
+    std::shared_ptr<std::atomic<bool>> runningCancelled_;  // the request being sent, if any
+    bool stopping_ = false;
+    std::atomic<int> workersStarted_{0};
+    std::thread worker_;
 };
 
 }  // namespace liveops

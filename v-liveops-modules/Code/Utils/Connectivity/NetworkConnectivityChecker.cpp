@@ -50,11 +50,22 @@ bool NetworkConnectivityChecker::IsConnectionAvailable() {
 }
 
 bool NetworkConnectivityChecker::IsConnectionAvailableInstant() {
+    RefreshNow();
+    return InternetConnectionCheckerTool::Current().GetCachedValue();
+}
+
+engine::Task<void> NetworkConnectivityChecker::RefreshNow() {
+    co_await engine::BindOwner(*this);
+    if (refreshRunning_) co_return;
+    refreshRunning_ = true;
     InternetConnectionCheckerTool& tool = InternetConnectionCheckerTool::Current();
     const bool remembered = tool.GetCachedValue();
-    const bool result = tool.CheckInstant();
+    // Under the periodic check's token once started, so destroying the component ends it.
+    const engine::CancellationToken token = mycts ? mycts->Token() : engine::CancellationToken{};
+    engine::Task<bool> check = tool.Check(token, true);
+    co_await check;
+    refreshRunning_ = false;
     if (tool.GetCachedValue() != remembered) onConnectionStatusChanged.Invoke(tool.GetCachedValue());
-    return result;
 }
 
 }  // namespace liveops

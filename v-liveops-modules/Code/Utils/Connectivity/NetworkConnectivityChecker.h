@@ -35,7 +35,8 @@ public:
     // The cached status at once (false before the first check has completed); starts the
     // periodic check when it is not running and the component has started.
     bool IsConnectionAvailable() override;
-    // A forced check now, blocking the caller; raises the event when the status changed.
+    // The cached status at once, never waiting; starts a forced check (unless one it
+    // started still runs) whose outcome raises the event when the status changed.
     bool IsConnectionAvailableInstant() override;
 
     // The periodic check; does nothing when it runs already. Ends when `token` is
@@ -47,7 +48,10 @@ public:
     void OnDestroy() override;
 
 private:
+    engine::Task<void> RefreshNow();
+
     std::optional<engine::CancellationTokenSource> mycts;
+    bool refreshRunning_ = false;
 };
 
 }  // namespace liveops

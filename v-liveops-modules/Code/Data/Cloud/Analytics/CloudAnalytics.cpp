@@ -14,20 +14,30 @@ namespace liveops {
 NIVALOR_REGISTER_COMPONENT(CloudAnalyticsBase)
 NIVALOR_REGISTER_COMPONENT(FBCloudAnalytics)
 
+void CloudAnalyticsBase::Remember(LogEventInfo info) {
+    logEvents.push_back(std::move(info));
+    if (logEvents.size() <= kMaxLogEvents) return;
+    logEvents.pop_front();
+    ++droppedLogEvents;
+    if (droppedLogEvents % kMaxLogEvents == 1 || kMaxLogEvents == 1)
+        engine::Log::Warning("Analytics event list full: " + std::to_string(droppedLogEvents) +
+                             " oldest events dropped so far (it keeps " + std::to_string(kMaxLogEvents) + ")");
+}
+
 void CloudAnalyticsBase::LogEvent(const std::string& eventName, const AnalyticsParameters& parameters) {
-    logEvents.push_back(LogEventInfo{eventName, parameters});
+    Remember(LogEventInfo{eventName, parameters});
     CloudLogWithTitle(vLogger, "ANALYTICS", "LOGEVENT:" + eventName, LoggerColor::WHITE);
     LogEventSDK(eventName, parameters);
 }
 
 void CloudAnalyticsBase::LogEvent(const std::string& eventName) {
-    logEvents.push_back(LogEventInfo{eventName, std::nullopt});
+    Remember(LogEventInfo{eventName, std::nullopt});
     CloudLogWithTitle(vLogger, "ANALYTICS", "LOGEVENT(parameter):" + eventName, LoggerColor::WHITE);
     LogEventSDK(eventName);
 }
 
 void CloudAnalyticsBase::LogEvent(const std::string& eventName, const std::string& parameterName, const AnalyticsValue& data) {
-    logEvents.push_back(LogEventInfo{eventName, std::nullopt});
+    Remember(LogEventInfo{eventName, std::nullopt});
     CloudLogWithTitle(vLogger, "ANALYTICS", "LOGEVENT:" + eventName, LoggerColor::WHITE);
     LogEventSDK(eventName, parameterName, data);
 }

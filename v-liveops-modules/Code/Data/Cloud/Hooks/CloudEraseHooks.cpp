@@ -1,4 +1,5 @@
 #include "v-liveops-modules/Code/Data/Cloud/Hooks/CloudEraseHooks.h"
+#include "v-liveops-modules/Code/Utils/Tasks/DetachedTask.h"
 
 #include <exception>
 
@@ -26,20 +27,24 @@ void EraseLocalAndCloudData::Describe(engine::TypeDescriber<EraseLocalAndCloudDa
     f.method("Erase", &EraseLocalAndCloudData::Erase);
 }
 
-void EraseLocalAndCloudData::Erase() { (void)EraseAsync(); }
+void EraseLocalAndCloudData::Erase() { Detach(*this, EraseAsync(), "Data erase"); }
 
 engine::Task<void> EraseLocalAndCloudData::EraseAsync() {
     co_await engine::BindOwner(*this);
+    bool cloudErased = false;
     if (cloudEraser && cloudStorageManager) {
         // A cloud erase that fails, in any way, still lets the local erase run.
         try {
-            (void)co_await cloudEraser->EraseData(cloudStorageManager->ID());
+            engine::Task<bool> erase = cloudEraser->EraseData(cloudStorageManager->ID());
+            cloudErased = co_await erase;
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("Cloud erase failed: ") + e.what());
         }
     }
-    if (localDataEraser) (void)localDataEraser->EraseLocalData();
-    engine::Log::Debug(kErasedLine);
+    const bool localErased = localDataEraser && localDataEraser->EraseLocalData();
+    if (cloudErased && localErased) engine::Log::Debug(kErasedLine);
+    else if (!cloudErased && !localErased) engine::Log::Error(kBothEraseFailedLine);
+    else engine::Log::Error(cloudErased ? kLocalEraseFailedLine : kCloudEraseFailedLine);
 }
 
 }  // namespace liveops

@@ -6,7 +6,8 @@
 //
 // EraseLocalAndCloudData.Erase (for a scene binding such as a button) erases the cloud
 // copy of the storage identity, then, whatever the cloud answered, the local stored
-// data of every module; the values in memory stay as they are.
+// data of every module; the values in memory stay as they are. It logs kErasedLine
+// only when both erases succeeded, otherwise a line naming the one that failed.
 #include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudEraser.h"
 #include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudSaver.h"
 #include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudStorageManager.h"
@@ -51,6 +52,9 @@ class EraseLocalAndCloudData : public engine::Component {
     NIVALOR_COMPONENT(EraseLocalAndCloudData, engine::Component)
 public:
     static constexpr const char* kErasedLine = "ALL DATA ERASED SUCCESSFULLY!!";
+    static constexpr const char* kCloudEraseFailedLine = "Data erase incomplete: the cloud erase failed (local data erased)";
+    static constexpr const char* kLocalEraseFailedLine = "Data erase incomplete: the local erase failed (cloud data erased)";
+    static constexpr const char* kBothEraseFailedLine = "Data erase failed: neither the cloud nor the local erase succeeded";
     static void Describe(engine::TypeDescriber<EraseLocalAndCloudData>& f);
 
     ICloudEraser* cloudEraser = nullptr;

@@ -24,7 +24,7 @@ public:
     ICloudLoader<T>* cloudLoader = nullptr;
 
     void Awake() override {
-        for (engine::Component* c : gameObject().GetComponents<engine::Component>())
+        for (engine::Component* c : gameObject().template GetComponents<engine::Component>())
             if (dynamic_cast<ICloudMergeable*>(c)) {
                 mergeable_ = engine::Ref<engine::Component>(c);
                 break;

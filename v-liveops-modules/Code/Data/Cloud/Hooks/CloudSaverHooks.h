@@ -6,11 +6,11 @@
 // upload: RefreshLocalDataOnBeforeSaveCloudData replaces LastDataToBeSaved with the
 // export of the current module; AddParameterToCloudDataOnBeforeSaveCloudData<T> adds a
 // remote value at the top level under its parameter name. So the upload is the export
-// plus the remote values when the refresh subscribed first. An add whose key is present
-// already (or whose remote value does not read as T, for the bool form) throws, which
-// ends the upload: its task fails and no save event is raised.
+// plus the remote values when the refresh subscribed first. An add replaces the value it
+// added to an earlier upload; a key that something else put there (a local label of the
+// export) is kept, and the add is skipped with a warning. A remote value that does not
+// read as T (for the bool form) is skipped with a warning too; the rest is uploaded.
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +19,7 @@
 #include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudSaver.h"
 #include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudStorageManager.h"
 #include "v-liveops-modules/Code/Data/Local/Merge/ILocalDataMerger.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/Describe.h"
 
 namespace liveops {
@@ -115,17 +116,26 @@ protected:
         std::optional<T> value = remoteConfigLoader->LoadValue<T>(parameterName);
         if (!value) {
             if (AlwaysAdds())
-                throw std::runtime_error("Remote value <" + parameterName + "> cannot be added to the cloud upload");
+                engine::Log::Warning("Remote value <" + parameterName +
+                                     "> cannot be read; the cloud upload goes without it");
             return;
         }
         CloudDictionary& data = cloudSaver->LastDataToBeSaved();
         if (!data.is_object()) data = CloudDictionary::object();
-        if (data.contains(parameterName))
-            throw std::runtime_error("The cloud upload already holds the key <" + parameterName + ">");
+        const auto present = data.find(parameterName);
+        if (present != data.end() && (!added_ || *present != *added_)) {
+            engine::Log::Warning("The cloud upload already holds the key <" + parameterName +
+                                 ">; the remote value is not added");
+            return;
+        }
         data[parameterName] = *value;
+        added_ = data[parameterName];
     }
     // The bool form always adds (a value that does not read as bool is an error).
     virtual bool AlwaysAdds() const { return false; }
+
+private:
+    std::optional<CloudDictionary> added_;  // what this hook put into the last upload
 };
 
 class AddBoolParameterToCloudDataOnBeforeSaveCloudData : public AddParameterToCloudDataOnBeforeSaveCloudData<bool> {

@@ -1,8 +1,10 @@
 #pragma once
 // The cloud start-up sequence: 200 ms of real time after the service starts, the SDK
 // step (InitializeSDK), then, only after a good SDK step, the anonymous sign-in; then
-// exactly one of the two events, by whether the authenticator is signed in. No retry,
-// no timeout; it runs once per service and ends with the component.
+// exactly one of the two events, by whether the authenticator is signed in. A step that
+// throws is logged, recorded with the crash reporter and counts as a failed start (the
+// failed event, once). No retry, no timeout; it runs once per service and ends with the
+// component.
 #include "v-liveops-modules/Code/Data/Cloud/Authentication/ICloudAuthenticator.h"
 #include "v-liveops-modules/Code/Data/Cloud/Initializer/ICloudInitializer.h"
 #include "v-liveops-modules/Code/Utils/Logger/IVLogger.h"
@@ -48,6 +50,7 @@ private:
     engine::Event<> onSuccess_;
     engine::Event<> onFailed_;
     bool updateCloudOnExit_ = false;
+    bool finished_ = false;  // one of the two events has been raised
 };
 
 }  // namespace liveops

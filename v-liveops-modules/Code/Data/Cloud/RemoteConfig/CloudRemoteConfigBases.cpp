@@ -15,10 +15,10 @@ NIVALOR_REGISTER_COMPONENT(CloudRemoteConfigLoaderBase)
 engine::Task<bool> CloudRemoteConfigInitializerBase::Initialize() {
     co_await engine::BindOwner(*this);
     const bool result = co_await InitializeSDK();
-    if (result) {
-        engine::Log::Debug("CLOUD - REMOTE CONFIG - OnFetchAndActivateSuccessful");
-        onFetchAndActivateSuccessful_.Invoke();
-    }
+    if (result) engine::Log::Debug("CLOUD - REMOTE CONFIG - OnFetchAndActivateSuccessful");
+    // The readers act on the values in use either way: the fetched ones, or after a
+    // failed fetch the defaults and the values activated in an earlier run.
+    onFetchAndActivateSuccessful_.Invoke();
     co_return result;
 }
 

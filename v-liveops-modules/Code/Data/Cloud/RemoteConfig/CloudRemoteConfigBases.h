@@ -6,7 +6,9 @@
 
 namespace liveops {
 
-// Initialize: runs InitializeSDK; when it returns true, logs and raises the event.
+// Initialize: runs InitializeSDK and returns its outcome; on true it logs the success
+// line. The event is raised once InitializeSDK has ended either way: it tells readers
+// that the values in use (fetched, or defaults and earlier ones) can be read.
 class CloudRemoteConfigInitializerBase : public engine::Component, public ICloudRemoteConfigInitializer {
     NIVALOR_COMPONENT(CloudRemoteConfigInitializerBase, engine::Component)
 public:

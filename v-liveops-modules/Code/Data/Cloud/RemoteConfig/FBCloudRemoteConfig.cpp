@@ -20,8 +20,12 @@ engine::Task<bool> FBCloudRemoteConfigInitializer::InitializeSDK() {
     defaults.emplace_back("Example", "Example");
     remoteConfig = sdk::cloud::RemoteConfig::DefaultInstance(engine::World::Current());
     co_await remoteConfig->SetDefaultsAsync(std::move(defaults));
-    co_await FetchRemoteConfig();
-    co_return true;
+    engine::Task<bool> fetch = FetchRemoteConfig();
+    const bool fetched = co_await fetch;
+    if (!fetched)
+        engine::Log::Warning("Remote config: no new values fetched (" + FetchFailureText() +
+                             "); the defaults and the values activated before are used");
+    co_return fetched;
 }
 
 engine::Task<bool> FBCloudRemoteConfigInitializer::FetchRemoteConfig() {
@@ -42,6 +46,18 @@ engine::Task<bool> FBCloudRemoteConfigInitializer::ActivateRetrievedRemoteConfig
     co_await remoteConfig->ActivateAsync();
     engine::Log::Debug("Remote data loaded and ready (last fetch time " + std::to_string(info.fetchTimeMs) + ").");
     co_return true;
+}
+
+std::string FBCloudRemoteConfigInitializer::FetchFailureText() const {
+    if (!remoteConfig) return "no remote configuration";
+    const sdk::cloud::ConfigInfo info = remoteConfig->Info();
+    switch (info.failureReason) {
+    case sdk::cloud::FetchFailureReason::Offline: return "offline";
+    case sdk::cloud::FetchFailureReason::BackendError:
+        return info.failureText.empty() ? "backend error" : "backend error: " + info.failureText;
+    case sdk::cloud::FetchFailureReason::None: break;
+    }
+    return "status " + std::to_string(static_cast<int>(info.lastFetchStatus));
 }
 
 std::shared_ptr<sdk::cloud::RemoteConfig> FBCloudRemoteConfigLoader::Config() {

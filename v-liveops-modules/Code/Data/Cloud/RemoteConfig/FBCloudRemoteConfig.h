@@ -3,8 +3,9 @@
 //
 // FBCloudRemoteConfigInitializer: sets the defaults ("Version" = the application's
 // version, "Example" = "Example"), fetches with a cache age of zero and activates the
-// fetched values only when the fetch succeeded. It reports true whenever it ran to its
-// end, so readers run after a failed fetch too and read the defaults or the values
+// fetched values only when the fetch succeeded. It reports whether new values were
+// fetched and activated; a failed fetch is logged with its reason, and the readers
+// still run (see CloudRemoteConfigInitializerBase) on the defaults or the values
 // activated in an earlier run.
 // FBCloudRemoteConfigLoader: reads values (see ICloudRemoteConfigLoader).
 #include <memory>
@@ -27,6 +28,8 @@ protected:
 private:
     engine::Task<bool> FetchRemoteConfig();
     engine::Task<bool> ActivateRetrievedRemoteConfigValues();
+    // Why the last fetch brought nothing, for the log.
+    std::string FetchFailureText() const;
 };
 
 class FBCloudRemoteConfigLoader : public CloudRemoteConfigLoaderBase {

@@ -1,4 +1,5 @@
 #include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/RemoteConfigHooks.h"
+#include "v-liveops-modules/Code/Utils/Tasks/DetachedTask.h"
 
 #include "engine/core/Log.h"
 
@@ -16,7 +17,7 @@ NIVALOR_REGISTER_COMPONENT(DoOnFetchStringParameterOnCloudRemoteConfig)
 NIVALOR_REGISTER_COMPONENT(DoOnFetchMultipleStringParameterOnCloudRemoteConfig)
 
 void InitializeRemoteConfigOnCloudInitialized::CloudInitialized() {
-    if (remoteConfigInitializer) remoteConfigInitializer->Initialize();
+    if (remoteConfigInitializer) Detach(*this, remoteConfigInitializer->Initialize(), "Remote config start-up");
 }
 
 void OnCloudRemoteConfigInitialized::Awake() {

@@ -38,28 +38,65 @@ bool CloudSaverBase::Finish(bool ok) {
     return ok;
 }
 
-engine::Task<bool> CloudSaverBase::SaveData() {
+engine::Task<void> CloudSaverBase::BeginUpload() {
     co_await engine::BindOwner(*this);
-    onBeforeSave_.Invoke();
-    const bool ok = co_await SaveDataSDK(lastDataToBeSaved_, Identity());
-    co_return Finish(ok);
+    while (uploading_) {
+        engine::Task<bool> ended = uploadEnded_->Task();
+        co_await ended;
+    }
+    uploading_ = true;
+    uploadEnded_.emplace();
 }
+
+void CloudSaverBase::EndUpload() {
+    uploading_ = false;
+    std::optional<engine::TaskCompletionSource<bool>> ended = std::move(uploadEnded_);
+    uploadEnded_.reset();
+    if (ended) ended->TrySetResult(true);  // resumes the first waiter, which takes the turn
+}
+
+engine::Task<bool> CloudSaverBase::SaveData() { return RunUpload(UploadKind::Current, {}); }
 
 engine::Task<bool> CloudSaverBase::SaveData(CloudDictionary dataToSave) {
-    co_await engine::BindOwner(*this);
-    lastDataToBeSaved_ = dataToSave;
-    const bool ok = co_await SaveDataSDK(std::move(dataToSave), Identity());
-    co_return Finish(ok);
+    return RunUpload(UploadKind::Given, std::move(dataToSave));
 }
 
-engine::Task<bool> CloudSaverBase::SignUp() {
+engine::Task<bool> CloudSaverBase::SignUp() { return RunUpload(UploadKind::SignUp, {}); }
+
+engine::Task<bool> CloudSaverBase::RunUpload(UploadKind kind, CloudDictionary given) {
     co_await engine::BindOwner(*this);
-    CloudDictionary document = SignUpDocument(legacySignUp);
-    CloudLogWithTitle(vLogger, "CLOUD", "Signed up", LoggerColor::BLUE);
-    const bool ok = co_await SaveDataSDK(std::move(document), Identity());
-    if (ok) onSignUpSuccess_.Invoke();
-    else onSignUpFailure_.Invoke();
-    co_return Finish(ok);
+    engine::Task<void> turn = BeginUpload();
+    co_await turn;
+    bool result = false;
+    try {
+        CloudDictionary payload;
+        switch (kind) {
+        case UploadKind::Current:
+            onBeforeSave_.Invoke();
+            payload = lastDataToBeSaved_;
+            break;
+        case UploadKind::Given:
+            lastDataToBeSaved_ = given;
+            payload = std::move(given);
+            break;
+        case UploadKind::SignUp:
+            payload = SignUpDocument(legacySignUp);
+            CloudLogWithTitle(vLogger, "CLOUD", "Signed up", LoggerColor::BLUE);
+            break;
+        }
+        engine::Task<bool> upload = SaveDataSDK(std::move(payload), Identity());
+        const bool ok = co_await upload;
+        if (kind == UploadKind::SignUp) {
+            if (ok) onSignUpSuccess_.Invoke();
+            else onSignUpFailure_.Invoke();
+        }
+        result = Finish(ok);
+    } catch (...) {
+        EndUpload();
+        throw;
+    }
+    EndUpload();
+    co_return result;
 }
 
 }  // namespace liveops

@@ -4,10 +4,14 @@
 // LastDataToBeSaved = d, then its upload (no before-save event). SignUp: log "Signed
 // up", then the upload of the sign-up document (LastDataToBeSaved is left alone); on
 // true OnSignUpSuccessEvent then OnCloudSaveSuccessEvent, on false the two failure
-// events. The identity is the storage manager's ID.
+// events. The identity is the storage manager's ID. Uploads never overlap: one asked
+// for while another runs waits for it to end, then runs (in the order asked).
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudSaver.h"
+#include "engine/async/TaskCompletionSource.h"
 #include "engine/reflect/Describe.h"
 
 namespace liveops {
@@ -47,8 +51,16 @@ protected:
     virtual engine::Task<bool> SaveDataSDK(CloudDictionary data, std::string user) = 0;
 
 private:
+    // The current LastDataToBeSaved (after the before-save event), a given dictionary, or
+    // the sign-up document.
+    enum class UploadKind { Current, Given, SignUp };
+    engine::Task<bool> RunUpload(UploadKind kind, CloudDictionary given);
     std::string Identity();
     bool Finish(bool ok);
+    // BeginUpload waits until no upload runs and marks one running; EndUpload ends it
+    // and lets the next waiter in.
+    engine::Task<void> BeginUpload();
+    void EndUpload();
 
     engine::Event<> onSignUpSuccess_;
     engine::Event<> onSignUpFailure_;
@@ -57,6 +69,8 @@ private:
     engine::Event<> onSaveFailure_;
     CloudDictionary lastDataToBeSaved_ = CloudDictionary::object();
     bool saveDataOnExit_ = true;
+    bool uploading_ = false;
+    std::optional<engine::TaskCompletionSource<bool>> uploadEnded_;
 };
 
 }  // namespace liveops

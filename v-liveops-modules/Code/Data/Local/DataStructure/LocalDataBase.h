@@ -69,6 +69,9 @@ public:
 
     // Adds `node` under its label. False when the label is already held.
     bool Register(std::shared_ptr<LocalDataBase> node);
+    // Adds `node` without looking for its label among the children: for readers that
+    // have checked the labels themselves (a file's parent may hold many children).
+    void RegisterChecked(std::shared_ptr<LocalDataBase> node) { children_.push_back(std::move(node)); }
     // The child under `childLabel`, or null.
     std::shared_ptr<LocalDataBase> Find(std::string_view childLabel) const;
     bool Contains(std::string_view childLabel) const { return Find(childLabel) != nullptr; }

@@ -31,6 +31,7 @@ struct CipherState {
     std::string key = ProcessSettings().defaultKey;
     bool encrypted = false;
     bool initialized = false;
+    bool keyUnavailable = false;  // the key set-up failed: nothing is enciphered or deciphered
 };
 
 CipherState& State() {
@@ -108,10 +109,20 @@ const CipherSettings& CriptoSaveLoad::Settings() { return ProcessSettings(); }
 
 bool CriptoSaveLoad::Encrypted() { return State().encrypted; }
 
+bool CriptoSaveLoad::KeyUnavailable() { return State().keyUnavailable; }
+
 void CriptoSaveLoad::Initialize() {
     CipherState& state = State();
     const std::string& entry = ProcessSettings().keyEntryName;
     state.initialized = true;
+    state.keyUnavailable = false;
+    if (!engine::SecretStore::Current().Readable()) {
+        // The kept key may well be there: making a new one would lose it and every file
+        // saved under it. Enciphered saves and loads fail until a later set-up succeeds.
+        engine::Log::Error("CriptoSaveLoad: the save-file key set-up failed: the secret store cannot be read");
+        state.keyUnavailable = true;
+        return;
+    }
     if (auto kept = engine::SecretStore::Current().Get(entry)) {
         state.key = *kept;
         state.encrypted = true;
@@ -148,6 +159,10 @@ void CriptoSaveLoad::EncryptKeyArray(std::string_view entryName) {
 
 std::optional<std::string> CriptoSaveLoad::TryEncrypt(std::string_view text) {
     std::string why;
+    if (KeyUnavailable()) {
+        engine::Log::Error("Error Encrypt the save-file key is not available");
+        return std::nullopt;
+    }
     auto cipherText = RunCipher(text, true, why);
     if (!cipherText) {
         engine::Log::Error("Error Encrypt " + why);
@@ -160,7 +175,8 @@ std::optional<std::string> CriptoSaveLoad::TryDecrypt(std::string_view text) {
     std::string why;
     std::optional<std::string> plain;
     auto bytes = FromBase64(text);
-    if (!bytes) why = "the text is not Base64";
+    if (KeyUnavailable()) why = "the save-file key is not available";
+    else if (!bytes) why = "the text is not Base64";
     else if (bytes->empty() || bytes->size() % 16 != 0) why = "the data is not a whole number of blocks";
     else plain = RunCipher(*bytes, false, why);
     if (!plain) {

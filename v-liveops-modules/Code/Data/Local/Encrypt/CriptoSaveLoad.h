@@ -36,8 +36,11 @@ public:
     // True when Initialize found a kept per-install key; false before Initialize and
     // when it had to make a new one.
     static bool Encrypted();
-    // Loads the kept per-install key, or makes and keeps a new one.
+    // Loads the kept per-install key, or makes and keeps a new one. When the secret store
+    // cannot be read it fails with an error line and leaves the store alone; until a
+    // later Initialize succeeds, KeyUnavailable is true and enciphering fails.
     static void Initialize();
+    static bool KeyUnavailable();
     // Makes a new 32-character key of letters and digits, keeps it under `entryName` in
     // the secret store and uses it.
     static void EncryptKeyArray(std::string_view entryName);

@@ -17,7 +17,7 @@ class DOOnLocalDataParameterChanged : public engine::Component {
 public:
     std::shared_ptr<LocalDataParameterAsset<T>> localData;
     void Awake() override {
-        for (engine::Component* c : gameObject().GetComponents<engine::Component>())
+        for (engine::Component* c : gameObject().template GetComponents<engine::Component>())
             if (auto* listener = dynamic_cast<ILocalDataParameterListener<T>*>(c)) {
                 subscription_ =
                     listener->OnLocalDataParameterChangedEvent().Subscribe([this] { DOOnChangeParameterAssetValue(); });

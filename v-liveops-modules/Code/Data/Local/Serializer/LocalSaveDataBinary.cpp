@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "v-liveops-modules/Code/Data/Local/DataStructure/LocalSaveData.h"
@@ -249,25 +251,37 @@ BinaryRead RecordFromBinary(std::string_view bytes) {
     }
     if (!r.ok()) return fail(r.error());
 
+    // Children always come after their parent, so one pass in file order knows each
+    // parent's depth before its children's. Labels are checked with a set per parent,
+    // which keeps the read linear in the number of nodes.
     std::vector<bool> owned(nodeCount, false);
+    std::vector<uint32_t> depth(nodeCount, 0);
     auto take = [&](uint32_t index) -> bool {
         if (index >= nodeCount || owned[index]) return false;
         owned[index] = true;
         return true;
     };
+    std::unordered_set<std::string_view> labels;
     for (uint32_t i = 0; i < nodeCount; ++i) {
+        if (children[i].empty()) continue;
+        if (depth[i] + 1 > BinaryLimits::kMaxDepth)
+            return fail("nodes nested deeper than " + std::to_string(BinaryLimits::kMaxDepth) + " levels");
+        labels.clear();
+        auto& parent = static_cast<LocalDataParent&>(*nodes[i]);
         for (uint32_t c : children[i]) {
             if (!take(c)) return fail("a node has two owners");
-            if (!static_cast<LocalDataParent&>(*nodes[i]).Register(nodes[c]))
-                return fail("two children of one parent share a label");
+            if (!labels.insert(nodes[c]->label).second) return fail("two children of one parent share a label");
+            depth[c] = depth[i] + 1;
+            parent.RegisterChecked(nodes[c]);
         }
     }
+    labels.clear();
     uint32_t roots = r.Count(4, nodeCount);
     for (uint32_t k = 0; k < roots && r.ok(); ++k) {
         uint32_t index = r.U32();
         if (!r.ok()) break;
         if (!take(index)) return fail("root index out of range or already owned");
-        if (record->FindStored(nodes[index]->label)) return fail("two top-level nodes share a label");
+        if (!labels.insert(nodes[index]->label).second) return fail("two top-level nodes share a label");
         record->storedData.push_back(nodes[index]);
     }
 

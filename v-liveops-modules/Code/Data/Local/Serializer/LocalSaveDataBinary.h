@@ -28,6 +28,8 @@ struct BinaryLimits {
     static constexpr size_t kMaxFileBytes = 64u << 20;
     static constexpr size_t kMaxTextBytes = 1u << 20;
     static constexpr size_t kMaxNodes = 1u << 20;
+    // Parent levels above the deepest node (a top-level value is at depth 0).
+    static constexpr size_t kMaxDepth = 48;
 };
 
 std::string RecordToBinary(const LocalSaveData& record);

@@ -7,12 +7,31 @@
 #include <nlohmann/json.hpp>
 
 #include "v-liveops-modules/Code/Data/Local/DataStructure/LocalSaveData.h"
+#include "v-liveops-modules/Code/Data/Local/Serializer/LocalSaveDataBinary.h"
 
 namespace liveops {
 
 namespace {
 
 using Ordered = nlohmann::ordered_json;
+
+// JSON has no number for NaN or the infinities: they are stored as these texts, which
+// ReadValue(float) accepts, so that a save never writes what its reader refuses.
+constexpr const char* kNaNText = "NaN";
+constexpr const char* kInfinityText = "Infinity";
+constexpr const char* kMinusInfinityText = "-Infinity";
+
+template <class T>
+Ordered StoredValueJson(const T& value) {
+    return Ordered(value);
+}
+
+template <>
+Ordered StoredValueJson<float>(const float& value) {
+    if (std::isnan(value)) return kNaNText;
+    if (std::isinf(value)) return value > 0 ? kInfinityText : kMinusInfinityText;
+    return Ordered(value);
+}
 
 template <class T>
 Ordered ListToJson(const std::vector<std::shared_ptr<LocalData<T>>>& list) {
@@ -23,7 +42,7 @@ Ordered ListToJson(const std::vector<std::shared_ptr<LocalData<T>>>& list) {
         entry["label"] = node->label;
         entry["prefix"] = node->prefix;
         entry["m_fullLabel"] = node->m_fullLabel;
-        entry["m_storedValue"] = node->m_storedValue;
+        entry["m_storedValue"] = StoredValueJson(node->m_storedValue);
         out.push_back(std::move(entry));
     }
     return out;
@@ -65,13 +84,23 @@ bool ReadValue(const engine::Json& v, bool& out) {
     return true;
 }
 
+// Texts are held to the binary form's limit, so that every record read from JSON can be
+// saved in the binary form and read back.
 bool ReadValue(const engine::Json& v, std::string& out) {
-    if (!v.is_string()) return false;
+    if (!v.is_string() || v.get_ref<const std::string&>().size() > BinaryLimits::kMaxTextBytes) return false;
     out = v.get<std::string>();
     return true;
 }
 
 bool ReadValue(const engine::Json& v, float& out) {
+    if (v.is_string()) {
+        const std::string& text = v.get_ref<const std::string&>();
+        if (text == kNaNText) out = std::numeric_limits<float>::quiet_NaN();
+        else if (text == kInfinityText) out = std::numeric_limits<float>::infinity();
+        else if (text == kMinusInfinityText) out = -std::numeric_limits<float>::infinity();
+        else return false;
+        return true;
+    }
     if (!v.is_number()) return false;
     double x = v.get<double>();
     if (!std::isfinite(x) || std::fabs(x) > std::numeric_limits<float>::max()) return false;
@@ -88,6 +117,10 @@ bool ReadList(const engine::Json& object, const char* member, std::vector<std::s
         error = std::string("\"") + member + "\" is not an array";
         return false;
     }
+    if (it->size() > BinaryLimits::kMaxNodes) {
+        error = std::string("\"") + member + "\" holds more entries than the limit";
+        return false;
+    }
     size_t index = 0;
     for (const auto& entry : *it) {
         std::string where = std::string("\"") + member + "\"[" + std::to_string(index++) + "]";
@@ -99,12 +132,12 @@ bool ReadList(const engine::Json& object, const char* member, std::vector<std::s
         auto text = [&](const char* name, std::string& into) {
             auto m = entry.find(name);
             if (m == entry.end() || m->is_null()) return true;  // an absent text reads as empty
-            if (!m->is_string()) return false;
+            if (!m->is_string() || m->get_ref<const std::string&>().size() > BinaryLimits::kMaxTextBytes) return false;
             into = m->get<std::string>();
             return true;
         };
         if (!text("label", label) || !text("prefix", prefix) || !text("m_fullLabel", fullLabel)) {
-            error = where + ": a label member is not a string";
+            error = where + ": a label member is not a string or is longer than the limit";
             return false;
         }
         auto value = entry.find("m_storedValue");

@@ -1,5 +1,7 @@
 #include "v-liveops-modules/Code/Monetization/Ads/Adapters/Yodo1MASInitializer.h"
 
+#include <algorithm>
+
 #include "engine/async/Delay.h"
 #include "engine/core/Log.h"
 #include "sdk/ads/TestAdNetwork.h"
@@ -26,8 +28,8 @@ engine::Task<void> Yodo1MASInitializer::InitializeAfterDelay() {
 void Yodo1MASInitializer::InitializeCustom() {
     sdk::ads::TestAdNetwork& sdk = sdk::ads::TestAdNetwork::Current();
     engine::Ref<Yodo1MASInitializer> self(this);
-    sdkInitialized_ = sdk.OnSdkInitialized.Subscribe([self](bool success, const sdk::ads::AdError&) {
-        if (auto* initializer = self.get()) initializer->OnSdkInitialized(success);
+    sdkInitialized_ = sdk.OnSdkInitialized.Subscribe([self](bool success, const sdk::ads::AdError& error) {
+        if (auto* initializer = self.get()) initializer->OnSdkInitialized(success, error.code, error.message);
     });
     sdk::ads::SdkConfiguration configuration;
     configuration.enableUserPrivacyDialog = false;
@@ -38,10 +40,27 @@ void Yodo1MASInitializer::InitializeCustom() {
     sdk.InitializeSdk();
 }
 
-void Yodo1MASInitializer::OnSdkInitialized(bool success) {
+void Yodo1MASInitializer::OnSdkInitialized(bool success, int32_t errorCode, const std::string& errorMessage) {
     setIsInitialized(true);
-    engine::Log::Debug("[ADS] MAS initialized successfully");
+    if (success) {
+        nextRetryDelayMs_ = kRetryFirstDelayMs;
+        engine::Log::Debug("[ADS] MAS initialized successfully");
+    } else {
+        const double delayMs = nextRetryDelayMs_;
+        nextRetryDelayMs_ = std::min(nextRetryDelayMs_ * 2, kRetryMaxDelayMs);
+        engine::Log::Warning("[ADS] MAS initialization failed (code " + std::to_string(errorCode) + ": " + errorMessage +
+                             "); next attempt in " + std::to_string(static_cast<int>(delayMs / 1000)) + " s");
+        delayed_ = RetryAfter(delayMs);
+    }
     OnInitializeAds(success);
+}
+
+engine::Task<void> Yodo1MASInitializer::RetryAfter(double delayMs) {
+    co_await engine::BindOwner(*this);
+    engine::Task<bool> delay = engine::Delay(delayMs, lifetime_.Token());
+    const bool waited = co_await delay;
+    if (!waited) co_return;
+    InitializeCustom();
 }
 
 }  // namespace liveops

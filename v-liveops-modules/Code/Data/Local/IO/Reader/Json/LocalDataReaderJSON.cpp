@@ -25,6 +25,11 @@ std::shared_ptr<LocalSaveData> LocalDataReaderJSON::Load(std::string_view fileNa
         return Failed();
     }
     if (encrypt) {
+        if (CriptoSaveLoad::KeyUnavailable()) {
+            // Not a damaged file: it may read well once the key is back. Leave it alone.
+            engine::Log::Error("Save file " + path->filename().string() + " is not read: the save-file key is not available");
+            return Failed();
+        }
         if (auto plain = CriptoSaveLoad::TryDecrypt(text)) text = std::move(*plain);
     }
     RecordRead read = GetDataFromJSON(text, fileNameOrKey);

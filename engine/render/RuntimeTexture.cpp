@@ -1,0 +1,7 @@
+#include "engine/render/RuntimeTexture.h"
+
+namespace engine {
+
+NIVALOR_REGISTER_COMPONENT(RuntimeTexture)
+
+}  // namespace engine
