@@ -1,1 +1,1 @@
-// Keeps a layer library non-empty while its folder has no sources yet.
+// An empty source: a library made of whole archives of the layers below still needs one.

@@ -29,7 +29,14 @@ World::~World() {
     DestroySceneObjects(*processScene_);
     routines_.reset();
     delayedCalls_.reset();
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    // Newest first. A service whose destructor asks for a service already gone (a
+    // worker's last answers reaching the main-thread queue) makes it again; that one is
+    // then destroyed in its turn, so the order list is read afresh on every step.
+    while (!serviceOrder_.empty()) {
+        const std::type_index key = serviceOrder_.back();
+        serviceOrder_.pop_back();
+        auto node = services_.extract(key);
+    }
     gCurrent = outer == this ? previous_ : outer;
 }
 

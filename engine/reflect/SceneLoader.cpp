@@ -688,6 +688,34 @@ SceneSource MakeSceneSource(const fs::path& scenesFolder, SceneLoadOptions optio
     return source;
 }
 
+namespace {
+
+std::vector<ObjectCheck>& ObjectChecks() {
+    static std::vector<ObjectCheck> checks;
+    return checks;
+}
+
+// Runs the registered object rules over `object` and its children.
+void RunObjectChecks(const json& object, const std::string& file, const std::function<void(const std::string&)>& report) {
+    if (!object.is_object()) return;
+    for (const ObjectCheck& check : ObjectChecks()) {
+        const std::string fault = check(object);
+        if (fault.empty()) continue;
+        const auto id = object.find("id");
+        report(file + ": object '" + (id != object.end() && id->is_string() ? id->get<std::string>() : std::string("?")) +
+               "': " + fault);
+    }
+    if (auto children = object.find("children"); children != object.end() && children->is_array())
+        for (const json& child : *children) RunObjectChecks(child, file, report);
+}
+
+}  // namespace
+
+bool AddObjectCheck(ObjectCheck check) {
+    ObjectChecks().push_back(std::move(check));
+    return true;
+}
+
 int CheckScenes(const fs::path& assetsFolder) {
     int errors = 0;
     auto report = [&](const std::string& line) {
@@ -747,6 +775,8 @@ int CheckScenes(const fs::path& assetsFolder) {
         if (index != fileIndex)
             report(f.string() + ": index: the file says " + std::to_string(index) + ", its name " + std::to_string(fileIndex));
         if (!CheckPlan(plan, error)) report(error);
+        if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array())
+            for (const json& object : *objects) RunObjectChecks(object, f.string(), report);
     }
     // Developer scenes sit outside the numbered sequence: no index rules, the same checks.
     std::vector<fs::path> unnumbered;
@@ -774,6 +804,9 @@ int CheckScenes(const fs::path& assetsFolder) {
         std::string error;
         if (!reader.ReadPrefabFile(f, -1, "")) reportReader(reader);
         else if (!CheckPlan(plan, error)) report(error);
+        json doc;
+        if (ReadJsonFile(f, doc, error) && doc.is_object() && doc.contains("root"))
+            RunObjectChecks(doc["root"], f.string(), report);
     }
     return errors;
 }

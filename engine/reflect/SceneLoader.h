@@ -77,6 +77,14 @@ SceneSource MakeSceneSource(const std::filesystem::path& scenesFolder, SceneLoad
 // the registry's own problems. Logs one error line per fault; returns the fault count.
 int CheckScenes(const std::filesystem::path& assetsFolder);
 
+// A rule over one object entry of a scene or prefab file that the field descriptions
+// cannot say (two components of the object that must agree). It gets the object's JSON
+// (its "components" as written) and returns a fault, or "" when the object is fine.
+// CheckScenes runs every registered rule on every object, children included, and
+// reports a fault with the file and the object's id. Register at static initialisation.
+using ObjectCheck = std::function<std::string(const nlohmann::json& object)>;
+bool AddObjectCheck(ObjectCheck check);
+
 // The object tree in the object form above. Ids are the scene-file ids of objects
 // loaded from a scene file, else "#<instanceId>"; prefab instances come out expanded.
 nlohmann::json DumpObject(const GameObject& object);

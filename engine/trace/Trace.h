@@ -6,8 +6,7 @@
 // fields in the order the emitter gave them. The headless driver writes the stream to
 // a file and waits on it (`wait-until`); tests read the in-memory copy.
 //
-// Event kinds and their fields are listed in ARCHITECTURE.md ("The headless driver and
-// the trace"). Emitters of the audio, music, analytics and log kinds use the typed
+// Event kinds and their fields are listed in docs/trace.md. Emitters of the audio, music, analytics and log kinds use the typed
 // helpers below; the others call Emit.
 //
 // Main thread only, except QueueLog, which any thread may call.
@@ -21,7 +20,7 @@
 #include <vector>
 
 // The fields of a line are JSON by nature; emitters build them with braces
-// (`Emit("link", {{"url", url}})`), so the full JSON header comes with this one.
+// (`Emit("link", {{"url", url}})`), so this header includes the full JSON header.
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"

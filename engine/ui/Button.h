@@ -1,7 +1,7 @@
 #pragma once
 // A tappable button. uiEventKey names the button for scripts and the trace (the
-// headless `click` command); clickSound is the sound group played on a click by
-// whoever listens to UiEvents::buttonClicked.
+// headless `click` command). A button bound to the game's UI dispatcher takes its key
+// from that binding when it wakes; scene data sets it only on buttons without one.
 #include <string>
 #include <vector>
 
@@ -24,7 +24,6 @@ class Button : public Selectable {
     NIVALOR_COMPONENT(Button, Selectable)
 public:
     std::string uiEventKey;
-    std::string clickSound;
     Event<> onClick;
     std::vector<PersistentCall> onClickCalls;
 
@@ -35,7 +34,6 @@ public:
 
     static void Describe(TypeDescriber<Button>& f) {
         f.field("uiEventKey", &Button::uiEventKey);
-        f.field("clickSound", &Button::clickSound);
         f.field("onClickCalls", &Button::onClickCalls);
         f.method("Click", &Button::Click);
     }

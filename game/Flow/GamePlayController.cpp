@@ -64,7 +64,8 @@ void ForceHideMessage() {
     if (auto* messages = MessagesManager::instance.get()) messages->ForceHideMessage();
 }
 
-void WaitingFor(const char* what) { engine::Log::Debug(std::string("Level script not available yet: ") + what); }
+// A call into a level script that this level does not have.
+void NoLevelScript(const char* what) { engine::Log::Debug(std::string("Level script has no ") + what); }
 
 }  // namespace
 
@@ -150,13 +151,13 @@ void GamePlayController::OnInitializeGameplay() {
     } else {
         if (items) items->Initialize(scene, itemHolders, false);
         if (gm && gm->gameover) {
-            WaitingFor("InitializeGameOver");
+            NoLevelScript("InitializeGameOver");
         } else if (!gm || !gm->gameCompleted) {
             OnArrivingToNewLocation();
             if (auto* music = MusicManager::instance.get()) music->OnStartGameplayMusic();
             OnCompletePuzlesOnStart();
         } else if (scene == GameScene::BARRIO) {
-            WaitingFor("OnStartFinalAnimation");
+            NoLevelScript("OnStartFinalAnimation");
             OnCompletePuzlesOnStart();
         } else {
             OnCompletePuzlesOnStart();
@@ -200,7 +201,7 @@ void GamePlayController::OnStartGame() {
     if (gm) {
         gm->totalLifeAmount = gm->selectedGameMode == GameMode::EXTREME ? 1 : 3;
         TraceLives();
-        if (gm->CurrentScene() == GameScene::BARRIO) WaitingFor("OnStartPlayerAnimation");
+        if (gm->CurrentScene() == GameScene::BARRIO) NoLevelScript("OnStartPlayerAnimation");
     }
 }
 
@@ -225,7 +226,7 @@ void GamePlayController::OnCompletePuzlesOnStart() {
 void GamePlayController::OnArrivingToNewLocation() {
     auto* gm = Manager();
     if (gm && gm->secretFinalCompleted) {
-        WaitingFor("StartCreditsCutscene");
+        NoLevelScript("StartCreditsCutscene");
         return;
     }
     StartRoutine("EnterScenarioCutScene", EnterScenarioCutScene());
@@ -254,7 +255,7 @@ engine::Routine GamePlayController::EnterScenarioCutScene() {
         if (!t || !t->playing() || t->time() >= limit || skipIntro) break;
         co_await engine::NextFrame();
     }
-    if (scene == GameScene::CASETA) WaitingFor("secondCutSceneCamera depth");
+    if (scene == GameScene::CASETA) NoLevelScript("secondCutSceneCamera depth");
     if (auto* t = enterAnimation.get()) {
         t->SetTime(t->duration);
         t->Evaluate();
@@ -604,7 +605,7 @@ void GamePlayController::OnPlayerFinallyDie() {
     TraceLives();
     if (auto* player = controller.get()) player->SetColliderEnabled(false);
     if (gm->secretFinalCompleted) {
-        WaitingFor("LeaveScenarioAndGoCredits");
+        NoLevelScript("LeaveScenarioAndGoCredits");
         return;
     }
     if (gm->totalLifeAmount - gm->usedLifesAmount < 0) {
@@ -719,7 +720,7 @@ void GamePlayController::OnClickHide() {
         }
     } else if (place) {
         place->OnHide();
-        if (TutorialStepIs(TutorialStepName::HIDE)) WaitingFor("PlayFallMapAnimation");
+        if (TutorialStepIs(TutorialStepName::HIDE)) NoLevelScript("PlayFallMapAnimation");
     }
 }
 

@@ -32,10 +32,6 @@ void SetShown(engine::Component* component, bool shown) {
 void SetText(engine::ui::Label* label, std::string text) {
     if (label) label->text = std::move(text);
 }
-bool Ask(const std::function<bool()>& query) { return query && query(); }
-void Call(const std::function<void()>& call) {
-    if (call) call();
-}
 }  // namespace
 
 void GameUIManager::Describe(engine::TypeDescriber<GameUIManager>& f) {
@@ -91,6 +87,18 @@ void GameUIManager::Describe(engine::TypeDescriber<GameUIManager>& f) {
     f.method("UpdateJoystickSize", &GameUIManager::UpdateJoystickSize);
 }
 
+void GameUIManager::LogUnsetLink(std::string_view name) {
+    engine::Log::Warning("GameUIManager: HUD link " + std::string(name) + " is not set");
+}
+
+bool GameUIManager::Ask(const std::function<bool()>& query, std::string_view name) {
+    return Linked(query, name) && query();
+}
+
+void GameUIManager::Call(const std::function<void()>& call, std::string_view name) {
+    if (Linked(call, name)) call();
+}
+
 void GameUIManager::DebugLog(const std::string& text) const {
     if (logEnabled) engine::Log::Debug(text);
 }
@@ -143,7 +151,7 @@ std::string GameUIManager::CountDownText(float seconds) {
 void GameUIManager::SetJoystickShown(bool shown) { SetShown(joystick.get(), shown); }
 
 void GameUIManager::SetCarriedItemShown(bool shown) {
-    if (!links.carriedItem) return;
+    if (!Linked(links.carriedItem, "carriedItem")) return;
     SetShown(links.carriedItem(), shown);
 }
 
@@ -190,18 +198,18 @@ void GameUIManager::OnStartInGameCutScene(bool ownCamera) {
 
 void GameUIManager::OnEnterCutscene(bool ownCamera) {
     HideGameUI();
-    if (links.updateFog) links.updateFog(true, 13.f, 18.f);
+    if (Linked(links.updateFog, "updateFog")) links.updateFog(true, 13.f, 18.f);
     if (ownCamera) {
         if (auto* look = SimpleSmoothMouseLook::instance.get()) look->gameObject().SetActive(false);
     }
     SetCarriedItemShown(false);
-    Call(links.forceHideMessage);
+    Call(links.forceHideMessage, "forceHideMessage");
 }
 
 void GameUIManager::OnExitCinematic(bool ownCamera) {
     cutSceneEnabled = false;
     ShowGameUI();
-    if (links.updateFog) links.updateFog(false, 13.f, 18.f);
+    if (Linked(links.updateFog, "updateFog")) links.updateFog(false, 13.f, 18.f);
     if (ownCamera) {
         if (auto* look = SimpleSmoothMouseLook::instance.get()) look->gameObject().SetActive(true);
     }
@@ -251,7 +259,7 @@ void GameUIManager::ShowRideButton() { SetButtonShown(rideButton.get(), true); }
 void GameUIManager::HideRideButton() { SetButtonShown(rideButton.get(), false); }
 
 void GameUIManager::UpdateMotorbikeUI() {
-    if (Ask(links.playerIsRiding)) {
+    if (Ask(links.playerIsRiding, "playerIsRiding")) {
         SetJoystickShown(false);
         SetShown(motorbikeButtons.get(), true);
         SetButtonShown(hideButton.get(), false);
@@ -267,10 +275,10 @@ void GameUIManager::UpdateMotorbikeUI() {
     SetButtonShown(leaveMotorbikeButton.get(), false);
     SetButtonShown(crawlButton.get(), true);
     SetJoystickShown(true);
-    if (links.carriedItem && links.carriedItem()) {
+    if (Linked(links.carriedItem, "carriedItem") && links.carriedItem()) {
         SetButtonShown(dropButton.get(), true);
         SetCarriedItemShown(true);
-        Call(links.refreshCarriedWeapons);
+        Call(links.refreshCarriedWeapons, "refreshCarriedWeapons");
     }
 }
 
@@ -292,7 +300,7 @@ engine::Routine GameUIManager::ChallengeCountDown() {
         SetText(countDownRaceText.get(), CountDownText(static_cast<float>(duration - timer)));
         co_await engine::NextFrame();
     }
-    Call(links.loseChallenge);
+    Call(links.loseChallenge, "loseChallenge");
     FinishChallenge(false);
 }
 
@@ -379,7 +387,7 @@ engine::Routine GameUIManager::LoadingAction() {
 void GameUIManager::ActionLoaded() {
     SetShown(actionLoader.get(), false);
     loadingInteraction = false;
-    Call(links.onActionLoaded);
+    Call(links.onActionLoaded, "onActionLoaded");
 }
 
 void GameUIManager::StopLoadingAction() {
@@ -391,7 +399,7 @@ void GameUIManager::StopLoadingAction() {
 // ---- Crawl, weapons, hiding, items ---------------------------------------------------
 
 void GameUIManager::UpdateStandupSprite() {
-    const bool standing = !links.playerIsStanding || links.playerIsStanding();
+    const bool standing = !Linked(links.playerIsStanding, "playerIsStanding") || links.playerIsStanding();
     SetButtonSprite(crawlButton.get(), standing ? standupSprite : no_standupSprite);
 }
 
@@ -406,14 +414,15 @@ void GameUIManager::OnHideRechargeVideoButton() { SetButtonShown(rechargeWeaponV
 
 void GameUIManager::OnEnterHidingPlace() {
     SetButtonShown(hideButton.get(), true);
-    if (links.tutorialStepIs && links.tutorialStepIs("SEARCH_HIDING_PLACE") && links.endTutorialStep)
+    if (Linked(links.tutorialStepIs, "tutorialStepIs") && links.tutorialStepIs("SEARCH_HIDING_PLACE") &&
+        Linked(links.endTutorialStep, "endTutorialStep"))
         links.endTutorialStep("SEARCH_HIDING_PLACE");
 }
 
 void GameUIManager::OnLeaveHidingPlace() { SetButtonShown(hideButton.get(), false); }
 
 void GameUIManager::UpdateHideUI() {
-    if (Ask(links.playerIsHidden)) {
+    if (Ask(links.playerIsHidden, "playerIsHidden")) {
         SetButtonSprite(hideButton.get(), unhideSprite);
         SetJoystickShown(false);
         SetButtonShown(dropButton.get(), false);
@@ -429,10 +438,10 @@ void GameUIManager::UpdateHideUI() {
 }
 
 void GameUIManager::CheckMunicion() {
-    if (!links.carriedItem || !links.carriedItem()) return;
+    if (!Linked(links.carriedItem, "carriedItem") || !links.carriedItem()) return;
     SetButtonShown(dropButton.get(), true);
     SetCarriedItemShown(true);
-    Call(links.refreshCarriedWeapons);
+    Call(links.refreshCarriedWeapons, "refreshCarriedWeapons");
 }
 
 void GameUIManager::OnTakeItem() { SetButtonShown(dropButton.get(), true); }
@@ -442,26 +451,26 @@ void GameUIManager::OnDisableItemAfterUse() { SetButtonShown(dropButton.get(), f
 // ---- Level life cycle, map ---------------------------------------------------------------
 
 void GameUIManager::OnGameplaySceneClosed() {
-    Call(links.disableRadar);
+    Call(links.disableRadar, "disableRadar");
     HideGameUI();
     SetButtonShown(dropButton.get(), false);
     SetButtonShown(hideButton.get(), false);
 }
 
 void GameUIManager::OnGamePlayEndByPlayer() {
-    Call(links.disableRadar);
+    Call(links.disableRadar, "disableRadar");
     HideGameUI();
     SetButtonShown(skipIntroButton.get(), false);
 }
 
-void GameUIManager::OnShowMapSelectionUI() { Call(links.showMapWindow); }
-void GameUIManager::OnCloseMapSelectionUI() { Call(links.closeMapWindow); }
+void GameUIManager::OnShowMapSelectionUI() { Call(links.showMapWindow, "showMapWindow"); }
+void GameUIManager::OnCloseMapSelectionUI() { Call(links.closeMapWindow, "closeMapWindow"); }
 
 void GameUIManager::OnSelectMap(engine::GameObject& button) {
-    if (!links.clickedMapItem || !links.clickedMapItem(button)) return;
-    Call(links.disableRadar);
+    if (!Linked(links.clickedMapItem, "clickedMapItem") || !links.clickedMapItem(button)) return;
+    Call(links.disableRadar, "disableRadar");
     HideGameUI();
-    Call(links.forceHideMessage);
+    Call(links.forceHideMessage, "forceHideMessage");
 }
 
 void GameUIManager::UpdateUIForForPlayerState(bool blocked) {

@@ -11,6 +11,8 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -33,9 +35,10 @@ namespace game {
 
 // Calls the HUD makes into parts of the game that reach it from outside (the player,
 // the interaction ray, the tutorial, the hints radar, the map window, the on-screen
-// messages, the level's fog, the race, the look control). Whoever owns the part sets
-// its entry; an empty entry does nothing (queries answer as for a standing player,
-// walking, hidden nowhere, holding nothing, tutorial off).
+// messages, the level's fog, the race, the look control). The level controller sets
+// them, in one place (GamePlayController::LinkHud). An empty entry does nothing (queries
+// answer as for a standing player, walking, hidden nowhere, holding nothing, tutorial
+// off), and the HUD's first use of each empty entry logs a warning naming it.
 struct HudLinks {
     // Player (read by UpdateMotorbikeUI, UpdateHideUI, CheckMunicion, UpdateStandupSprite).
     std::function<bool()> playerIsHidden;
@@ -179,6 +182,18 @@ private:
     void SetJoystickShown(bool shown);
     void SetCarriedItemShown(bool shown);
     void SetButtonSprite(engine::ui::Button* button, const engine::AssetRef& sprite);
+
+    // True when `link` is set; the first use of each unset link logs its name.
+    template <class F>
+    bool Linked(const F& link, std::string_view name) {
+        if (link) return true;
+        if (unsetLinksLogged_.insert(name).second) LogUnsetLink(name);
+        return false;
+    }
+    static void LogUnsetLink(std::string_view name);
+    bool Ask(const std::function<bool()>& query, std::string_view name);
+    void Call(const std::function<void()>& call, std::string_view name);
+    std::unordered_set<std::string_view> unsetLinksLogged_;  // the names are string literals
 };
 
 }  // namespace game

@@ -2,6 +2,10 @@
 // Binds a button to the UI event dispatcher: on a click the button's key, the object
 // it carries and its click sound go to UIEventsManager, which plays the sound and
 // routes the key. It replaces every other click listener of its button.
+//
+// eventName is the button's one key: when it wakes it becomes the key of the button on
+// its object, which the headless driver's `click` and the HUD's `ui` trace lines read.
+// `--check-scenes` refuses an object whose button carries a different key of its own.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -27,6 +31,7 @@ public:
     engine::Ref<engine::ui::Button> btn;       // the button on the same object
 
     static void Describe(engine::TypeDescriber<UIButtonBehaviour>& f);
+    void Awake() override;
     void Start() override;
     virtual void OnClickUIButton();
 

@@ -85,9 +85,9 @@ constexpr std::array<std::pair<std::string_view, UIKey>, 58> kKeys{{
     {"click_varnholt", UIKey::VARNHOLT},
 }};
 
-// A key whose handler belongs to a window or script that is not in the game yet.
-void NotYetHandled(const std::string& key, const char* handler) {
-    engine::Log::Debug("UI key " + key + " has no handler yet (" + handler + ")");
+// A key whose handler (a window or a level script, named in brackets) is not in the game.
+void MissingHandler(const std::string& key, const char* handler) {
+    engine::Log::Error("UI key " + key + " has no handler (" + handler + ")");
 }
 
 MenuSettingsWindowController* Settings() { return MenuSettingsWindowController::instance.get(); }
@@ -151,13 +151,13 @@ void UIEventsManager::Dispatch(UIKey key, const std::string& name, engine::GameO
         case UIKey::GAMEOVER_BACK_TO_MENU:
             if (auto* w = GameOverWindowController::instance.get()) w->OnBackToMenu();
             break;
-        case UIKey::HINTS_OPEN: NotYetHandled(name, "HintsWindowController.ShowWindow"); break;
-        case UIKey::HINTS_CLOSE: NotYetHandled(name, "HintsWindowController.HideWindow"); break;
-        case UIKey::HINTS_SELECT_ITEMS: NotYetHandled(name, "HintsWindowController.OnSelecthintType(ITEM)"); break;
-        case UIKey::HINTS_SELECT_PUZLES: NotYetHandled(name, "HintsWindowController.OnSelecthintType(PUZLE)"); break;
-        case UIKey::ANSWER1: NotYetHandled(name, "QAManager.OnClickQuestion(0)"); break;
-        case UIKey::ANSWER2: NotYetHandled(name, "QAManager.OnClickQuestion(1)"); break;
-        case UIKey::ANSWER3: NotYetHandled(name, "QAManager.OnClickQuestion(2)"); break;
+        case UIKey::HINTS_OPEN: MissingHandler(name, "HintsWindowController.ShowWindow"); break;
+        case UIKey::HINTS_CLOSE: MissingHandler(name, "HintsWindowController.HideWindow"); break;
+        case UIKey::HINTS_SELECT_ITEMS: MissingHandler(name, "HintsWindowController.OnSelecthintType(ITEM)"); break;
+        case UIKey::HINTS_SELECT_PUZLES: MissingHandler(name, "HintsWindowController.OnSelecthintType(PUZLE)"); break;
+        case UIKey::ANSWER1: MissingHandler(name, "QAManager.OnClickQuestion(0)"); break;
+        case UIKey::ANSWER2: MissingHandler(name, "QAManager.OnClickQuestion(1)"); break;
+        case UIKey::ANSWER3: MissingHandler(name, "QAManager.OnClickQuestion(2)"); break;
         case UIKey::DIARY_NEXT_PAGE: if (auto* d = RodDiaryWindowController::instance.get()) d->OnClickNext(); break;
         case UIKey::DIARY_PREVIOUS_PAGE: if (auto* d = RodDiaryWindowController::instance.get()) d->OnClickPrevious(); break;
         case UIKey::DIARY_CLOSE: if (auto* d = RodDiaryWindowController::instance.get()) d->CloseWindow(); break;

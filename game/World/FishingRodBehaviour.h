@@ -1,5 +1,5 @@
 #pragma once
-// The fishing rod. This first form has the two HUD actions.
+// The fishing rod. It takes the two HUD actions.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"

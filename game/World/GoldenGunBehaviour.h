@@ -1,5 +1,5 @@
 #pragma once
-// The golden gun. This first form has the refill and the new-run reset.
+// The golden gun. It takes the refill and the new-run reset.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"

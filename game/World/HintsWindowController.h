@@ -1,5 +1,5 @@
 #pragma once
-// The hints window. This first form only takes the reset of the run.
+// The hints window. It takes the reset of the run.
 #include "engine/core/Component.h"
 #include "engine/reflect/Describe.h"
 #include "World/PuzleItemName.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The question-and-answer window. This first form has the calls of the level cycle.
+// The question-and-answer window. It takes the calls of the level cycle.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The van of a level scene. This first form closes its doors before leaving.
+// The van of a level scene. It closes its doors before leaving.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The van that carries items between levels. This first form has the calls of the level cycle.
+// The van that carries items between levels. It takes the calls of the level cycle.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"

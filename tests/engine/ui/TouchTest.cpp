@@ -204,18 +204,18 @@ TEST_F(TouchTest, LookupReturnsTheFirstTappableButtonOrWhyNone) {
 
 TEST_F(TouchTest, TapClicksOnlyWhenATapWouldReach) {
     int clicks = 0;
-    std::vector<std::string> sounds;
-    ui.button->clickSound = "UI_Click";
+    std::vector<std::string> keys;
+    ui.button->uiEventKey = "play";
     auto onClick = ui.button->onClick.Subscribe([&] { ++clicks; });
     auto onAny = world.Service<engine::ui::UiEvents>().buttonClicked.Subscribe(
-        [&](Button& b) { sounds.push_back(b.clickSound); });
+        [&](Button& b) { keys.push_back(b.uiEventKey); });
     EXPECT_TRUE(engine::ui::Tap(*ui.button));
     ui.afterImage->fullScreen = true;
     std::string why;
     EXPECT_FALSE(engine::ui::Tap(*ui.button, &why));
     EXPECT_EQ(why, "blocked by 'After' on canvas 'HUD' (sorting 0)");
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"UI_Click"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"play"}));
 }
 
 TEST_F(TouchTest, SliderLookupUsesTheSameRules) {

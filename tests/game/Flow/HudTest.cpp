@@ -11,6 +11,7 @@
 #include "Flow/GameUIManager.h"
 #include "Flow/Joystick.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/trace/Trace.h"
 #include "engine/ui/Button.h"
@@ -342,6 +343,23 @@ TEST_F(HudTest, RefillButtonStaysOffWithoutAnAdServiceAndWhilePaused) {
     engine::Time::setTimeScale(1.f);
     world.Advance(1.1);
     EXPECT_TRUE(button.interactable);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudTest, AnUnsetLinkLogsItsNameOnceAndDoesNothing) {
+    std::vector<std::string> warnings;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
+    });
+    hud->OnShowMapSelectionUI();
+    hud->OnShowMapSelectionUI();
+    hud->OnCloseMapSelectionUI();
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(warnings, (std::vector<std::string>{"GameUIManager: HUD link showMapWindow is not set",
+                                                  "GameUIManager: HUD link closeMapWindow is not set"}));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // UI event routing: letter case, click sounds, the keys that reach the level
-// controller, the menu windows and links, and keys with no level or window.
+// controller, the menu windows and links, keys whose handlers are missing, and keys with
+// no level or window.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "Actors/HiddingPlaceBehaviour.h"
 #include "Actors/PlayerController.h"
@@ -14,6 +18,8 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Time.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/SceneLoader.h"
 #include "engine/ui/Button.h"
 #include "support/GameRun.h"
 
@@ -91,6 +97,16 @@ TEST_F(UiRouting, ClickSoundPlaysUnlessEmptyAndUnknownKeysDoNothingMore) {
     EXPECT_EQ(UIEventsManager::FindKey(UIEventsManager::ToLower("Click_Varnholt")), game::UIKey::VARNHOLT);
 }
 
+TEST_F(UiRouting, KeysWithoutAHandlerLogAnErrorNamingTheKeyAndDoNothing) {
+    // The hints window and the question-and-answer dialogues are not in the game.
+    for (const char* key : {"hints_clickopen", "hints_clickclose", "hints_select_items", "hints_select_puzles",
+                            "answer1_clickevent", "answer2_clickevent", "answer3_clickevent"}) {
+        Click(key);
+        EXPECT_TRUE(Logged("UI key " + std::string(key) + " has no handler (")) << key;
+    }
+    EXPECT_TRUE(run.Lines("window").empty());
+}
+
 TEST_F(UiRouting, MenuWindowKeysOpenAndCloseTheirWindowsAndLinksOpenOnlyListedAddresses) {
     struct Case {
         const char* open;
@@ -165,6 +181,7 @@ TEST_F(UiRouting, ButtonBehaviourReplacesTheButtonsOtherListeners) {
     binding.soundName = "tap";
     run.Frames(1);  // Start binds the button
     EXPECT_EQ(binding.btn.get(), &button);
+    EXPECT_EQ(button.uiEventKey, "Drive_Left_Nothing");  // the binding's key is the button's
     button.Click();
     EXPECT_EQ(direct, 0);
     EXPECT_EQ(Sounds("tap"), 1u);
@@ -173,6 +190,37 @@ TEST_F(UiRouting, ButtonBehaviourReplacesTheButtonsOtherListeners) {
     bare.eventName = "pause_clickbutton";
     run.Frames(1);
     EXPECT_TRUE(Logged("El botón pause_clickbutton no tiene Button"));
+}
+
+// A button carries its key once: scene files give it on the binding, and the checker
+// refuses an object whose button names another.
+TEST(ButtonKeys, CheckScenesRefusesAButtonWhoseTwoKeysDiffer) {
+    const auto dir = std::filesystem::path(testing::TempDir()) / "button_keys";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "scenes");
+    auto scene = [&](const std::string& buttonKey) {
+        std::ofstream(dir / "scenes" / "00-Keys.json")
+            << R"({"format": 1, "index": 0, "name": "Keys", "objects": [{"id": "hud", "children": [{"id": "pause",)"
+            << R"( "components": [{"type": "Button", "fields": {"uiEventKey": ")" << buttonKey << R"("}},)"
+            << R"( {"type": "UIButtonBehaviour", "fields": {"eventName": "pause_clickbutton"}}]}]}]})";
+    };
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    scene("pause_clickbutton");
+    const int same = engine::CheckScenes(dir);
+    scene("pause_button");
+    const int differ = engine::CheckScenes(dir);
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(same, 0);
+    EXPECT_EQ(differ, 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("00-Keys.json: object 'pause': Button.uiEventKey \"pause_button\" differs from "
+                             "UIButtonBehaviour.eventName \"pause_clickbutton\""),
+              std::string::npos)
+        << errors[0];
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "CloudFixture.h"
-#include "Code/Data/Cloud/Analytics/CloudAnalyticsCustomEvents.h"
-#include "Code/Data/Cloud/Analytics/CloudAnalytics_Ads.h"
-#include "Code/Data/Cloud/Analytics/FBCloudAnalytics.h"
+#include "v-liveops-modules/Code/Data/Cloud/Analytics/CloudAnalyticsCustomEvents.h"
+#include "v-liveops-modules/Code/Data/Cloud/Analytics/CloudAnalytics_Ads.h"
+#include "v-liveops-modules/Code/Data/Cloud/Analytics/FBCloudAnalytics.h"
 #include "engine/trace/Trace.h"
 #include "sdk/cloud/Analytics.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CloudFixture.h"
-#include "Code/Data/Cloud/Authentication/FBCloudAuthenticator.h"
+#include "v-liveops-modules/Code/Data/Cloud/Authentication/FBCloudAuthenticator.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "sdk/cloud/CloudApp.h"
 

@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "Code/Utils/Logger/VLogger.h"
+#include "v-liveops-modules/Code/Utils/Logger/VLogger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

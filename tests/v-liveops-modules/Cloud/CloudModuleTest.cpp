@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "CloudFixture.h"
-#include "Code/Data/Cloud/Analytics/FBCloudAnalytics.h"
-#include "Code/Data/Cloud/Authentication/FBCloudAuthenticator.h"
-#include "Code/Data/Cloud/Initializer/FBCloudInitializer.h"
-#include "Code/Data/Cloud/Modules/FB_GameModuleCloud_Basic.h"
-#include "Code/Data/Cloud/RemoteConfig/FBCloudRemoteConfig.h"
-#include "Code/Data/Cloud/RemoteConfig/RemoteConfigHooks.h"
-#include "Code/Data/Cloud/RemoteConfig/UseCases/RemoteConfigUseCases.h"
+#include "v-liveops-modules/Code/Data/Cloud/Analytics/FBCloudAnalytics.h"
+#include "v-liveops-modules/Code/Data/Cloud/Authentication/FBCloudAuthenticator.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/FBCloudInitializer.h"
+#include "v-liveops-modules/Code/Data/Cloud/Modules/FB_GameModuleCloud_Basic.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/FBCloudRemoteConfig.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/RemoteConfigHooks.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/UseCases/RemoteConfigUseCases.h"
 #include "engine/di/ProjectContext.h"
 #include "sdk/cloud/Crashlytics.h"
 

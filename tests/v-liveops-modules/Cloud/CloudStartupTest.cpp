@@ -3,11 +3,11 @@
 #include <stdexcept>
 
 #include "CloudFixture.h"
-#include "Code/Data/Cloud/Authentication/FBCloudAuthenticator.h"
-#include "Code/Data/Cloud/Initializer/FBCloudInitializer.h"
-#include "Code/Data/Cloud/Initializer/FBCrashService.h"
-#include "Code/Data/Cloud/Initializer/OnCloudInitialized.h"
-#include "Code/Utils/Tasks/DetachedTask.h"
+#include "v-liveops-modules/Code/Data/Cloud/Authentication/FBCloudAuthenticator.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/FBCloudInitializer.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/FBCrashService.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/OnCloudInitialized.h"
+#include "v-liveops-modules/Code/Utils/Tasks/DetachedTask.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/async/WorkerExecutor.h"
 #include "sdk/cloud/CloudApp.h"

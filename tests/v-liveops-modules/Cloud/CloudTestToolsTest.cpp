@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CloudFixture.h"
-#include "Code/Data/Cloud/Initializer/ICloudInitializer.h"
-#include "Code/Data/Cloud/Tools/CloudTestTools.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/ICloudInitializer.h"
+#include "v-liveops-modules/Code/Data/Cloud/Tools/CloudTestTools.h"
 #include "sdk/cloud/Crashlytics.h"
 
 namespace {

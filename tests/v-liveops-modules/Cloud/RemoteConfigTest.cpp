@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "CloudFixture.h"
-#include "Code/Data/Cloud/RemoteConfig/FBCloudRemoteConfig.h"
-#include "Code/Data/Cloud/RemoteConfig/RemoteConfigHooks.h"
-#include "Code/Data/Cloud/RemoteConfig/UseCases/RemoteConfigUseCases.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/FBCloudRemoteConfig.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/RemoteConfigHooks.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/UseCases/RemoteConfigUseCases.h"
 #include "engine/app/Application.h"
 #include "sdk/cloud/CloudApp.h"
 

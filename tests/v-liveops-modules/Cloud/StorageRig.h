@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "CloudFixture.h"
-#include "Code/Data/Cloud/Authentication/FBCloudAuthenticator.h"
-#include "Code/Data/Cloud/RemoteConfig/ICloudRemoteConfigLoader.h"
-#include "Code/Data/Cloud/Storage/CloudSaverBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Authentication/FBCloudAuthenticator.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/ICloudRemoteConfigLoader.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/CloudSaverBase.h"
 #include "engine/async/TaskCompletionSource.h"
 
 namespace cloudtest {

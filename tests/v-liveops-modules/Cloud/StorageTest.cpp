@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "StorageRig.h"
-#include "Code/Data/Cloud/Modules/FB_GameModuleCloud.h"
-#include "Code/Data/Cloud/Storage/CloudStorageManagerBase.h"
-#include "Code/Data/Cloud/Storage/FBCloudEraser.h"
-#include "Code/Data/Cloud/Storage/FBCloudSaver.h"
-#include "Code/Utils/Identifier/Identifier.h"
+#include "v-liveops-modules/Code/Data/Cloud/Modules/FB_GameModuleCloud.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/CloudStorageManagerBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/FBCloudEraser.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/FBCloudSaver.h"
+#include "v-liveops-modules/Code/Utils/Identifier/Identifier.h"
 #include "engine/app/Application.h"
 #include "engine/di/ProjectContext.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CloudFixture.h"
-#include "Code/Data/Cloud/Storage/CloudStorageManagerBase.h"
-#include "Code/Data/Cloud/Tools/CloudToolInitializer.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/CloudStorageManagerBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Tools/CloudToolInitializer.h"
 #include "engine/core/Scene.h"
 #include "engine/reflect/SceneLoader.h"
 

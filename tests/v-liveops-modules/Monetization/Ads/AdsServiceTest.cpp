@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "Code/Monetization/Ads/Manager/AdsManagerBase.h"
-#include "Code/Monetization/Ads/Modules/GameModuleAds.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Manager/AdsManagerBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Modules/GameModuleAds.h"
 #include "v-liveops-modules/Monetization/Ads/AdsRig.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "Code/Monetization/Ads/UseCases/ShowIVOnStartDelayed.h"
-#include "Code/Monetization/Ads/UseCases/ShowRVOnStartDelayed.h"
+#include "v-liveops-modules/Code/Monetization/Ads/UseCases/ShowIVOnStartDelayed.h"
+#include "v-liveops-modules/Code/Monetization/Ads/UseCases/ShowRVOnStartDelayed.h"
 #include "v-liveops-modules/Monetization/Ads/AdsRig.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <thread>
 #include <vector>
 
-#include "Code/Utils/Connectivity/ConnectivityChecker.h"
-#include "Code/Utils/Connectivity/InternetConnectionCheckerTool.h"
-#include "Code/Utils/Connectivity/NetworkConnectivityChecker.h"
-#include "Code/Utils/Connectivity/NetworkReachability.h"
-#include "Code/Utils/Connectivity/OnCheckConnection.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/ConnectivityChecker.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/InternetConnectionCheckerTool.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/NetworkConnectivityChecker.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/NetworkReachability.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/OnCheckConnection.h"
 #include "v-liveops-modules/Utils/Connectivity/LoopbackHttpServer.h"
 #include "support/WorldFixture.h"
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "Code/Utils/Identifier/Encrypting.h"
-#include "Code/Utils/Identifier/Identifier.h"
+#include "v-liveops-modules/Code/Utils/Identifier/Encrypting.h"
+#include "v-liveops-modules/Code/Utils/Identifier/Identifier.h"
 #include "engine/core/World.h"
 #include "engine/data/DataFolder.h"
 #include "engine/data/SecretStore.h"

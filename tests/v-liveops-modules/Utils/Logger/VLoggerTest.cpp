@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Code/Utils/Extensions/StringExtension.h"
-#include "Code/Utils/Logger/VLogger.h"
+#include "v-liveops-modules/Code/Utils/Extensions/StringExtension.h"
+#include "v-liveops-modules/Code/Utils/Logger/VLogger.h"
 #include "engine/core/Log.h"
 #include "support/WorldFixture.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Code/Utils/Cancellation/MainCancellationTokenProvider.h"
-#include "Code/Utils/Collections/SerializedDictionary.h"
-#include "Code/Utils/Components/KeepAcrossScenesBehaviour.h"
+#include "v-liveops-modules/Code/Utils/Cancellation/MainCancellationTokenProvider.h"
+#include "v-liveops-modules/Code/Utils/Collections/SerializedDictionary.h"
+#include "v-liveops-modules/Code/Utils/Components/KeepAcrossScenesBehaviour.h"
 #include "engine/core/World.h"
 #include "support/WorldFixture.h"
 

@@ -6,10 +6,10 @@
 
 #include <unistd.h>
 
-#include "Code/Utils/Cancellation/ICancellationTokenProvider.h"
-#include "Code/Utils/Connectivity/InternetConnectionCheckerTool.h"
-#include "Code/Utils/Factory/IVarnholtFactory.h"
-#include "Code/Utils/Modules/GameModuleUtils.h"
+#include "v-liveops-modules/Code/Utils/Cancellation/ICancellationTokenProvider.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/InternetConnectionCheckerTool.h"
+#include "v-liveops-modules/Code/Utils/Factory/IVarnholtFactory.h"
+#include "v-liveops-modules/Code/Utils/Modules/GameModuleUtils.h"
 #include "engine/di/ProjectContext.h"
 #include "support/WorldFixture.h"
 

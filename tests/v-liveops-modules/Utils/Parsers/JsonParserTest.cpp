@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Code/Utils/Parsers/JsonParser.h"
+#include "v-liveops-modules/Code/Utils/Parsers/JsonParser.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "Code/Utils/Time/AsyncAwaiter.h"
-#include "Code/Utils/Time/BasicTimeAdapter.h"
-#include "Code/Utils/Time/TimeAdapter.h"
+#include "v-liveops-modules/Code/Utils/Time/AsyncAwaiter.h"
+#include "v-liveops-modules/Code/Utils/Time/BasicTimeAdapter.h"
+#include "v-liveops-modules/Code/Utils/Time/TimeAdapter.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Time.h"
 #include "support/WorldFixture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Code/Utils/Time/TimeRequester.h"
+#include "v-liveops-modules/Code/Utils/Time/TimeRequester.h"
 #include "support/WorldFixture.h"
 #include "v-liveops-modules/Utils/Connectivity/LoopbackHttpServer.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Code/Utils/Time/TimeUtils.h"
+#include "v-liveops-modules/Code/Utils/Time/TimeUtils.h"
 
 namespace {
 

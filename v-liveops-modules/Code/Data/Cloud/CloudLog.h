@@ -3,7 +3,7 @@
 // installer), and then only plain engine log lines are written.
 #include <string_view>
 
-#include "Code/Utils/Logger/IVLogger.h"
+#include "v-liveops-modules/Code/Utils/Logger/IVLogger.h"
 
 namespace liveops {
 

@@ -1,4 +1,4 @@
-#include "Code/Utils/Cancellation/MainCancellationTokenProvider.h"
+#include "v-liveops-modules/Code/Utils/Cancellation/MainCancellationTokenProvider.h"
 
 namespace liveops {
 

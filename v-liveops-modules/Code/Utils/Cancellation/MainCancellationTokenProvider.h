@@ -2,7 +2,7 @@
 // The container's shared cancellation token (bound from the class, made on first use).
 #include <optional>
 
-#include "Code/Utils/Cancellation/ICancellationTokenProvider.h"
+#include "v-liveops-modules/Code/Utils/Cancellation/ICancellationTokenProvider.h"
 
 namespace liveops {
 

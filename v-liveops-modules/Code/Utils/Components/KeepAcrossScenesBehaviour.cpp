@@ -1,4 +1,4 @@
-#include "Code/Utils/Components/KeepAcrossScenesBehaviour.h"
+#include "v-liveops-modules/Code/Utils/Components/KeepAcrossScenesBehaviour.h"
 
 #include "engine/core/World.h"
 

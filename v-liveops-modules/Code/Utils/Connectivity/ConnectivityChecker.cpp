@@ -1,6 +1,6 @@
-#include "Code/Utils/Connectivity/ConnectivityChecker.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/ConnectivityChecker.h"
 
-#include "Code/Utils/Connectivity/NetworkReachability.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/NetworkReachability.h"
 
 namespace liveops {
 

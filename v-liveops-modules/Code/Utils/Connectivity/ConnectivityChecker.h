@@ -2,7 +2,7 @@
 // A connectivity service that trusts the operating system's reachability flag only:
 // it raises the status one second (real time) after creation, then re-reads the flag
 // every checkInterval seconds of real time and raises it again when it changes.
-#include "Code/Utils/Connectivity/IConnectivityChecker.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/IConnectivityChecker.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/Describe.h"
 #include "engine/routine/Routine.h"

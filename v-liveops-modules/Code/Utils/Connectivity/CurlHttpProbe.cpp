@@ -1,4 +1,4 @@
-#include "Code/Utils/Connectivity/CurlHttpProbe.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/CurlHttpProbe.h"
 
 #include <curl/curl.h>
 

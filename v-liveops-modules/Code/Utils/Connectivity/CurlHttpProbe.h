@@ -1,6 +1,6 @@
 #pragma once
 // The HTTP probe over libcurl (certificates verified; http and https only).
-#include "Code/Utils/Connectivity/IHttpProbe.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/IHttpProbe.h"
 
 namespace liveops {
 

@@ -1,8 +1,8 @@
-#include "Code/Utils/Connectivity/InternetConnectionCheckerTool.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/InternetConnectionCheckerTool.h"
 
 #include <chrono>
 
-#include "Code/Utils/Connectivity/CurlHttpProbe.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/CurlHttpProbe.h"
 #include "engine/core/World.h"
 
 namespace liveops {

@@ -22,7 +22,7 @@
 #include <string>
 #include <thread>
 
-#include "Code/Utils/Connectivity/IHttpProbe.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/IHttpProbe.h"
 #include "engine/async/CancellationToken.h"
 #include "engine/async/Task.h"
 #include "engine/async/TaskCompletionSource.h"

@@ -1,6 +1,6 @@
-#include "Code/Utils/Connectivity/NetworkConnectivityChecker.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/NetworkConnectivityChecker.h"
 
-#include "Code/Utils/Connectivity/InternetConnectionCheckerTool.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/InternetConnectionCheckerTool.h"
 #include "engine/async/Delay.h"
 
 namespace liveops {

@@ -6,7 +6,7 @@
 // again whenever it changes. Destroying the component stops the periodic check.
 #include <optional>
 
-#include "Code/Utils/Connectivity/IConnectivityChecker.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/IConnectivityChecker.h"
 #include "engine/async/CancellationToken.h"
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"

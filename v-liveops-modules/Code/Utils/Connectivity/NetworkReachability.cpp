@@ -1,4 +1,4 @@
-#include "Code/Utils/Connectivity/NetworkReachability.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/NetworkReachability.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>

@@ -1,4 +1,4 @@
-#include "Code/Utils/Connectivity/OnCheckConnection.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/OnCheckConnection.h"
 
 namespace liveops {
 

@@ -2,7 +2,7 @@
 // Base of the components that react to connectivity changes: from its start until it
 // is destroyed it forwards every status change of the injected checker to
 // DoOnConnectionStatusChanged. Without a checker it does nothing.
-#include "Code/Utils/Connectivity/IConnectivityChecker.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/IConnectivityChecker.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/Describe.h"
 

@@ -1,4 +1,4 @@
-#include "Code/Utils/Extensions/StringExtension.h"
+#include "v-liveops-modules/Code/Utils/Extensions/StringExtension.h"
 
 namespace liveops {
 

@@ -1,4 +1,4 @@
-#include "Code/Utils/Factory/FactoryDI.h"
+#include "v-liveops-modules/Code/Utils/Factory/FactoryDI.h"
 
 #include "engine/core/Log.h"
 

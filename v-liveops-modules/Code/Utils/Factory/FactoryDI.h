@@ -1,6 +1,6 @@
 #pragma once
 // The factory over the dependency-injection container (bound from the class).
-#include "Code/Utils/Factory/IVarnholtFactory.h"
+#include "v-liveops-modules/Code/Utils/Factory/IVarnholtFactory.h"
 #include "engine/di/Container.h"
 
 namespace liveops {

@@ -1,4 +1,4 @@
-#include "Code/Utils/Identifier/Encrypting.h"
+#include "v-liveops-modules/Code/Utils/Identifier/Encrypting.h"
 
 #include <openssl/evp.h>
 

@@ -1,10 +1,10 @@
-#include "Code/Utils/Identifier/Identifier.h"
+#include "v-liveops-modules/Code/Utils/Identifier/Identifier.h"
 
 #include <algorithm>
 #include <optional>
 #include <random>
 
-#include "Code/Utils/Identifier/Encrypting.h"
+#include "v-liveops-modules/Code/Utils/Identifier/Encrypting.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/SecretStore.h"

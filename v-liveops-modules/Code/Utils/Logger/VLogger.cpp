@@ -1,9 +1,9 @@
-#include "Code/Utils/Logger/VLogger.h"
+#include "v-liveops-modules/Code/Utils/Logger/VLogger.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "Code/Utils/Extensions/StringExtension.h"
+#include "v-liveops-modules/Code/Utils/Extensions/StringExtension.h"
 #include "engine/core/Log.h"
 
 namespace liveops {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Code/Utils/Logger/IVLogger.h"
+#include "v-liveops-modules/Code/Utils/Logger/IVLogger.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/reflect/Describe.h"

@@ -1,7 +1,7 @@
-#include "Code/Utils/Modules/GameModuleUtils.h"
+#include "v-liveops-modules/Code/Utils/Modules/GameModuleUtils.h"
 
-#include "Code/Utils/Cancellation/MainCancellationTokenProvider.h"
-#include "Code/Utils/Factory/FactoryDI.h"
+#include "v-liveops-modules/Code/Utils/Cancellation/MainCancellationTokenProvider.h"
+#include "v-liveops-modules/Code/Utils/Factory/FactoryDI.h"
 #include "engine/di/Container.h"
 
 namespace liveops {

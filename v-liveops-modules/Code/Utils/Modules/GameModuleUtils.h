@@ -2,9 +2,9 @@
 // Installs the framework's utility services: the logger, the connectivity probe and
 // the game-time delays from their templates (made when the container starts), the
 // factory and the shared cancellation token from their classes (made on first use).
-#include "Code/Utils/Connectivity/NetworkConnectivityChecker.h"
-#include "Code/Utils/Logger/VLogger.h"
-#include "Code/Utils/Time/TimeAdapter.h"
+#include "v-liveops-modules/Code/Utils/Connectivity/NetworkConnectivityChecker.h"
+#include "v-liveops-modules/Code/Utils/Logger/VLogger.h"
+#include "v-liveops-modules/Code/Utils/Time/TimeAdapter.h"
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"
 

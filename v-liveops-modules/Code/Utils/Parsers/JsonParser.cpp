@@ -1,4 +1,4 @@
-#include "Code/Utils/Parsers/JsonParser.h"
+#include "v-liveops-modules/Code/Utils/Parsers/JsonParser.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "Code/Utils/Tasks/DetachedTask.h"
+#include "v-liveops-modules/Code/Utils/Tasks/DetachedTask.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "Code/Utils/Time/AsyncAwaiter.h"
+#include "v-liveops-modules/Code/Utils/Time/AsyncAwaiter.h"
 
 namespace liveops {
 

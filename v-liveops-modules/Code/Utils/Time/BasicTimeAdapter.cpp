@@ -1,6 +1,6 @@
-#include "Code/Utils/Time/BasicTimeAdapter.h"
+#include "v-liveops-modules/Code/Utils/Time/BasicTimeAdapter.h"
 
-#include "Code/Utils/Time/TimeAdapterCore.h"
+#include "v-liveops-modules/Code/Utils/Time/TimeAdapterCore.h"
 
 namespace liveops {
 

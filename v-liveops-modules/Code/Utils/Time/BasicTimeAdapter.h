@@ -1,7 +1,7 @@
 #pragma once
 // A plain-object ITimeAdapter with the same delays as TimeAdapter, for code that has
 // no scene to hold the component.
-#include "Code/Utils/Time/ITimeAdapter.h"
+#include "v-liveops-modules/Code/Utils/Time/ITimeAdapter.h"
 
 namespace liveops {
 

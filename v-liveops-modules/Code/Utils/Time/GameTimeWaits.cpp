@@ -1,4 +1,4 @@
-#include "Code/Utils/Time/GameTimeWaits.h"
+#include "v-liveops-modules/Code/Utils/Time/GameTimeWaits.h"
 
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/core/World.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "Code/Utils/Time/WaitForTaskSeconds.h"
+#include "v-liveops-modules/Code/Utils/Time/WaitForTaskSeconds.h"
 #include "engine/async/Task.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
-#include "Code/Utils/Time/TimeAdapter.h"
+#include "v-liveops-modules/Code/Utils/Time/TimeAdapter.h"
 
-#include "Code/Utils/Time/TimeAdapterCore.h"
+#include "v-liveops-modules/Code/Utils/Time/TimeAdapterCore.h"
 
 namespace liveops {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game-time delay service: made once from its template by the utilities installer
 // and handed out as ITimeAdapter.
-#include "Code/Utils/Time/ITimeAdapter.h"
+#include "v-liveops-modules/Code/Utils/Time/ITimeAdapter.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/Describe.h"
 

@@ -1,6 +1,6 @@
-#include "Code/Utils/Time/TimeAdapterCore.h"
+#include "v-liveops-modules/Code/Utils/Time/TimeAdapterCore.h"
 
-#include "Code/Utils/Time/GameTimeWaits.h"
+#include "v-liveops-modules/Code/Utils/Time/GameTimeWaits.h"
 
 namespace liveops::time_detail {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The delays shared by TimeAdapter and BasicTimeAdapter.
-#include "Code/Utils/Time/ITimeAdapter.h"
+#include "v-liveops-modules/Code/Utils/Time/ITimeAdapter.h"
 
 namespace liveops::time_detail {
 

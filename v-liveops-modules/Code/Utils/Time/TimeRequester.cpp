@@ -1,4 +1,4 @@
-#include "Code/Utils/Time/TimeRequester.h"
+#include "v-liveops-modules/Code/Utils/Time/TimeRequester.h"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "Code/Utils/Time/TimeUtils.h"
+#include "v-liveops-modules/Code/Utils/Time/TimeUtils.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "Code/Utils/Time/WaitForTaskSeconds.h"
+#include "v-liveops-modules/Code/Utils/Time/WaitForTaskSeconds.h"
 
 #include "engine/core/Time.h"
 

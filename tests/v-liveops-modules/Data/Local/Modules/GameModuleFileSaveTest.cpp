@@ -6,10 +6,10 @@
 
 #include <unistd.h>
 
-#include "Code/Data/Local/IO/Reader/Json/LocalDataReaderJSON.h"
-#include "Code/Data/Local/IO/Remover/Dummy/LocalDataRemoverDummy.h"
-#include "Code/Data/Local/IO/Writer/Json/LocalDataWriterJson.h"
-#include "Code/Data/Local/Modules/GameModuleFileSave.h"
+#include "v-liveops-modules/Code/Data/Local/IO/Reader/Json/LocalDataReaderJSON.h"
+#include "v-liveops-modules/Code/Data/Local/IO/Remover/Dummy/LocalDataRemoverDummy.h"
+#include "v-liveops-modules/Code/Data/Local/IO/Writer/Json/LocalDataWriterJson.h"
+#include "v-liveops-modules/Code/Data/Local/Modules/GameModuleFileSave.h"
 #include "engine/di/ProjectContext.h"
 #include "support/WorldFixture.h"
 

@@ -3,8 +3,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "Code/Data/Cloud/Analytics/FBCloudAnalytics.h"
-#include "Code/Data/Cloud/CloudLog.h"
+#include "v-liveops-modules/Code/Data/Cloud/Analytics/FBCloudAnalytics.h"
+#include "v-liveops-modules/Code/Data/Cloud/CloudLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "sdk/cloud/Analytics.h"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "Code/Data/Cloud/Analytics/ICloudAnalytics.h"
-#include "Code/Utils/Logger/IVLogger.h"
+#include "v-liveops-modules/Code/Data/Cloud/Analytics/ICloudAnalytics.h"
+#include "v-liveops-modules/Code/Utils/Logger/IVLogger.h"
 #include "engine/reflect/Describe.h"
 
 namespace liveops {

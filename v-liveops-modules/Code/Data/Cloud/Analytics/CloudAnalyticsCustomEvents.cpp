@@ -1,4 +1,4 @@
-#include "Code/Data/Cloud/Analytics/CloudAnalyticsCustomEvents.h"
+#include "v-liveops-modules/Code/Data/Cloud/Analytics/CloudAnalyticsCustomEvents.h"
 
 namespace liveops {
 

@@ -3,7 +3,7 @@
 // each time it is disabled. An unset name sends an event named "".
 #include <string>
 
-#include "Code/Data/Cloud/Analytics/ICloudAnalytics.h"
+#include "v-liveops-modules/Code/Data/Cloud/Analytics/ICloudAnalytics.h"
 #include "engine/reflect/Describe.h"
 
 namespace liveops {

@@ -1,4 +1,4 @@
-#include "Code/Data/Cloud/Analytics/CloudAnalytics_Ads.h"
+#include "v-liveops-modules/Code/Data/Cloud/Analytics/CloudAnalytics_Ads.h"
 
 namespace liveops {
 

@@ -6,7 +6,7 @@
 //   one parameter: string and bool become text, double floating-point, int32 (and
 //   int64) a 64-bit integer, float floating-point.
 // A failure of the SDK is written as a debug line; the caller is not told.
-#include "Code/Data/Cloud/Analytics/CloudAnalyticsBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Analytics/CloudAnalyticsBase.h"
 
 namespace liveops {
 

@@ -1,4 +1,4 @@
-#include "Code/Data/Cloud/Authentication/CloudAuthenticatorBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Authentication/CloudAuthenticatorBase.h"
 
 #include <memory>
 

@@ -8,8 +8,8 @@
 // signed-in state is cleared, SignOutSDK runs and OnSignOutSuccessEvent is raised.
 #include <vector>
 
-#include "Code/Data/Cloud/Authentication/ICloudAuthenticator.h"
-#include "Code/Utils/Logger/IVLogger.h"
+#include "v-liveops-modules/Code/Data/Cloud/Authentication/ICloudAuthenticator.h"
+#include "v-liveops-modules/Code/Utils/Logger/IVLogger.h"
 #include "engine/reflect/Describe.h"
 
 namespace liveops {

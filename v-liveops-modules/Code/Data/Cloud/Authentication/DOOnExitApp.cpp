@@ -1,4 +1,4 @@
-#include "Code/Data/Cloud/Authentication/DOOnExitApp.h"
+#include "v-liveops-modules/Code/Data/Cloud/Authentication/DOOnExitApp.h"
 
 namespace liveops {
 

@@ -1,7 +1,7 @@
 #pragma once
-// Work to do when the application exits. No trigger calls DOExitApp yet; the hook
-// exists so that a product can attach one.
-#include "Code/Data/Cloud/Authentication/ICloudAuthenticator.h"
+// Work to do when the application exits: DOExitApp, for a product to call from its
+// exit path (nothing in this repository calls it).
+#include "v-liveops-modules/Code/Data/Cloud/Authentication/ICloudAuthenticator.h"
 #include "engine/async/Task.h"
 #include "engine/reflect/Describe.h"
 

@@ -1,6 +1,6 @@
-#include "Code/Data/Cloud/Authentication/FBCloudAuthenticator.h"
+#include "v-liveops-modules/Code/Data/Cloud/Authentication/FBCloudAuthenticator.h"
 
-#include "Code/Data/Cloud/CloudLog.h"
+#include "v-liveops-modules/Code/Data/Cloud/CloudLog.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "Code/Data/Cloud/Authentication/CloudAuthenticatorBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Authentication/CloudAuthenticatorBase.h"
 #include "sdk/cloud/Auth.h"
 #include "sdk/cloud/CloudApp.h"
 

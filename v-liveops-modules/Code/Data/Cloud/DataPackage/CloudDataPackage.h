@@ -3,7 +3,7 @@
 // InitializeData; until then it is empty (null) and holds no key.
 #include <nlohmann/json.hpp>
 
-#include "Code/Data/Cloud/DataPackage/ICloudDataPackage.h"
+#include "v-liveops-modules/Code/Data/Cloud/DataPackage/ICloudDataPackage.h"
 
 namespace liveops {
 

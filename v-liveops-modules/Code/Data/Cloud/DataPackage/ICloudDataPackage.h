@@ -2,7 +2,7 @@
 // A downloaded package: its version and its dictionary of label to value.
 #include <string>
 
-#include "Code/Data/Local/DataStructure/LocalDataBase.h"
+#include "v-liveops-modules/Code/Data/Local/DataStructure/LocalDataBase.h"
 
 namespace liveops {
 

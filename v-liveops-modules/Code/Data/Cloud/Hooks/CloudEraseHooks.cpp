@@ -1,10 +1,10 @@
-#include "Code/Data/Cloud/Hooks/CloudEraseHooks.h"
-#include "Code/Utils/Tasks/DetachedTask.h"
+#include "v-liveops-modules/Code/Data/Cloud/Hooks/CloudEraseHooks.h"
+#include "v-liveops-modules/Code/Utils/Tasks/DetachedTask.h"
 
 #include <exception>
 
-#include "Code/Data/Local/Eraser/ILocalDataEraser.h"
-#include "Code/Data/Local/Saver/ILocalDataSaver.h"
+#include "v-liveops-modules/Code/Data/Local/Eraser/ILocalDataEraser.h"
+#include "v-liveops-modules/Code/Data/Local/Saver/ILocalDataSaver.h"
 #include "engine/core/Log.h"
 
 namespace liveops {

@@ -8,9 +8,9 @@
 // copy of the storage identity, then, whatever the cloud answered, the local stored
 // data of every module; the values in memory stay as they are. It logs kErasedLine
 // only when both erases succeeded, otherwise a line naming the one that failed.
-#include "Code/Data/Cloud/Storage/ICloudEraser.h"
-#include "Code/Data/Cloud/Storage/ICloudSaver.h"
-#include "Code/Data/Cloud/Storage/ICloudStorageManager.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudEraser.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudSaver.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudStorageManager.h"
 #include "engine/reflect/Describe.h"
 
 namespace liveops {

@@ -8,8 +8,8 @@
 // OnReceiveCloudData<T>: hands each received package to OnReceiveData, not waiting for
 // its task. It listens from its creation for as long as it lives: the subscription ends
 // with the component, so no package reaches a destroyed hook.
-#include "Code/Data/Cloud/Storage/ICloudLoader.h"
-#include "Code/Data/Local/Listener/ICloudMergeable.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudLoader.h"
+#include "v-liveops-modules/Code/Data/Local/Listener/ICloudMergeable.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"

@@ -1,6 +1,6 @@
-#include "Code/Data/Cloud/Hooks/CloudSaverHooks.h"
+#include "v-liveops-modules/Code/Data/Cloud/Hooks/CloudSaverHooks.h"
 
-#include "Code/Data/Local/Merge/ILocalDataMerger.h"
+#include "v-liveops-modules/Code/Data/Local/Merge/ILocalDataMerger.h"
 
 namespace liveops {
 

@@ -15,15 +15,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Code/Data/Cloud/RemoteConfig/ICloudRemoteConfigLoader.h"
-#include "Code/Data/Cloud/Storage/ICloudSaver.h"
-#include "Code/Data/Cloud/Storage/ICloudStorageManager.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/ICloudRemoteConfigLoader.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudSaver.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudStorageManager.h"
+#include "v-liveops-modules/Code/Data/Local/Merge/ILocalDataMerger.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Describe.h"
 
 namespace liveops {
-
-class ILocalDataMerger;
 
 class OnBeforeSaveCloudData : public engine::Component {
     NIVALOR_COMPONENT(OnBeforeSaveCloudData, engine::Component)

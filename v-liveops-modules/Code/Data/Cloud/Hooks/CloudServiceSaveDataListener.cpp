@@ -1,7 +1,7 @@
-#include "Code/Data/Cloud/Hooks/CloudServiceSaveDataListener.h"
+#include "v-liveops-modules/Code/Data/Cloud/Hooks/CloudServiceSaveDataListener.h"
 
-#include "Code/Data/Cloud/CloudLog.h"
-#include "Code/Data/Local/DataStructure/ILocalDataModuleManager.h"
+#include "v-liveops-modules/Code/Data/Cloud/CloudLog.h"
+#include "v-liveops-modules/Code/Data/Local/DataStructure/ILocalDataModuleManager.h"
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 

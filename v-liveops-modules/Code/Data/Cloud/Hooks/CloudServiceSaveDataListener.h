@@ -6,8 +6,8 @@
 // reports a saved version it writes it and the current application version, silently.
 #include <memory>
 
-#include "Code/Data/Cloud/Storage/ICloudStorageManager.h"
-#include "Code/Data/Local/Listener/DataSaverListener.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudStorageManager.h"
+#include "v-liveops-modules/Code/Data/Local/Listener/DataSaverListener.h"
 
 namespace liveops {
 

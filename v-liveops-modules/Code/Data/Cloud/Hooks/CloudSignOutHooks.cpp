@@ -1,4 +1,4 @@
-#include "Code/Data/Cloud/Hooks/CloudSignOutHooks.h"
+#include "v-liveops-modules/Code/Data/Cloud/Hooks/CloudSignOutHooks.h"
 
 namespace liveops {
 

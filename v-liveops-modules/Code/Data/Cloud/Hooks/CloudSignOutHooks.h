@@ -7,8 +7,8 @@
 // turns that off). The upload is handed to the authenticator, so the sign-out waits
 // for it (bounded by the authenticator) instead of leaving it to run on a signed-out
 // store.
-#include "Code/Data/Cloud/Authentication/ICloudAuthenticator.h"
-#include "Code/Data/Cloud/Storage/ICloudSaver.h"
+#include "v-liveops-modules/Code/Data/Cloud/Authentication/ICloudAuthenticator.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudSaver.h"
 #include "engine/reflect/Describe.h"
 
 namespace liveops {

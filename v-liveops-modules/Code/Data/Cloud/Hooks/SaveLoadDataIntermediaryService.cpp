@@ -1,12 +1,12 @@
-#include "Code/Data/Cloud/Hooks/SaveLoadDataIntermediaryService.h"
-#include "Code/Utils/Tasks/DetachedTask.h"
+#include "v-liveops-modules/Code/Data/Cloud/Hooks/SaveLoadDataIntermediaryService.h"
+#include "v-liveops-modules/Code/Utils/Tasks/DetachedTask.h"
 
 #include <exception>
 
-#include "Code/Data/Cloud/CloudLog.h"
-#include "Code/Data/Cloud/Storage/ICloudSaver.h"
-#include "Code/Data/Cloud/Storage/ICloudStorageManager.h"
-#include "Code/Data/Local/Saver/ILocalDataSaver.h"
+#include "v-liveops-modules/Code/Data/Cloud/CloudLog.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudSaver.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudStorageManager.h"
+#include "v-liveops-modules/Code/Data/Local/Saver/ILocalDataSaver.h"
 
 namespace liveops {
 

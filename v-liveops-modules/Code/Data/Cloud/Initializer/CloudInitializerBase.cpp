@@ -1,10 +1,10 @@
-#include "Code/Data/Cloud/Initializer/CloudInitializerBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/CloudInitializerBase.h"
 
 #include <exception>
 #include <string>
 
-#include "Code/Utils/Identifier/Identifier.h"
-#include "Code/Utils/Tasks/DetachedTask.h"
+#include "v-liveops-modules/Code/Utils/Identifier/Identifier.h"
+#include "v-liveops-modules/Code/Utils/Tasks/DetachedTask.h"
 #include "engine/async/Delay.h"
 
 namespace liveops {

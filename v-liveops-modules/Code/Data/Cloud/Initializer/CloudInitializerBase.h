@@ -5,10 +5,10 @@
 // throws is logged, recorded with the crash reporter and counts as a failed start (the
 // failed event, once). No retry, no timeout; it runs once per service and ends with the
 // component.
-#include "Code/Data/Cloud/Authentication/ICloudAuthenticator.h"
-#include "Code/Data/Cloud/Initializer/ICloudInitializer.h"
-#include "Code/Utils/Logger/IVLogger.h"
-#include "Code/Utils/Time/ITimeAdapter.h"
+#include "v-liveops-modules/Code/Data/Cloud/Authentication/ICloudAuthenticator.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/ICloudInitializer.h"
+#include "v-liveops-modules/Code/Utils/Logger/IVLogger.h"
+#include "v-liveops-modules/Code/Utils/Time/ITimeAdapter.h"
 #include "engine/async/Task.h"
 #include "engine/reflect/Describe.h"
 

@@ -1,8 +1,8 @@
-#include "Code/Data/Cloud/Initializer/FBCloudInitializer.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/FBCloudInitializer.h"
 
 #include <string>
 
-#include "Code/Data/Cloud/CloudLog.h"
+#include "v-liveops-modules/Code/Data/Cloud/CloudLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 

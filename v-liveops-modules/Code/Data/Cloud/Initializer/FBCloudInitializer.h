@@ -4,7 +4,7 @@
 // The SDK's log level is set afterwards, whatever the answer.
 #include <memory>
 
-#include "Code/Data/Cloud/Initializer/CloudInitializerBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/CloudInitializerBase.h"
 #include "sdk/cloud/CloudApp.h"
 
 namespace liveops {

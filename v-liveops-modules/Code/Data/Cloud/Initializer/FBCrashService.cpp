@@ -1,4 +1,4 @@
-#include "Code/Data/Cloud/Initializer/FBCrashService.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/FBCrashService.h"
 
 #include "sdk/cloud/Crashlytics.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Turns crash reporting on when the cloud start-up succeeds: collection on, uncaught
 // exceptions reported as fatal. Listens from its creation to its destruction.
-#include "Code/Data/Cloud/Initializer/ICloudInitializer.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/ICloudInitializer.h"
 #include "engine/reflect/Describe.h"
 
 namespace liveops {

@@ -1,4 +1,4 @@
-#include "Code/Data/Cloud/Initializer/OnCloudInitialized.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/OnCloudInitialized.h"
 
 namespace liveops {
 

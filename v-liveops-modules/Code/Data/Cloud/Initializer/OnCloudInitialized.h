@@ -1,7 +1,7 @@
 #pragma once
 // Base of the hooks that act when the cloud start-up succeeds. Subscribes when
 // created, unsubscribes when destroyed; a hook created after the event never acts.
-#include "Code/Data/Cloud/Initializer/ICloudInitializer.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/ICloudInitializer.h"
 #include "engine/reflect/Describe.h"
 
 namespace liveops {

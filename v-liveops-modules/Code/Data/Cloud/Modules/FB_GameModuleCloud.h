@@ -4,13 +4,13 @@
 // for ICloudStorageManager and ICloudStorageCallbacks), uploader, eraser, remote-config
 // initializer and loader, analytics. The remote-config initializer's field is spelt
 // "cloudRemoteconfigInitializer" in scene data, unlike the basic installer's.
-#include "Code/Data/Cloud/Analytics/CloudAnalyticsBase.h"
-#include "Code/Data/Cloud/Authentication/CloudAuthenticatorBase.h"
-#include "Code/Data/Cloud/Initializer/CloudInitializerBase.h"
-#include "Code/Data/Cloud/RemoteConfig/CloudRemoteConfigBases.h"
-#include "Code/Data/Cloud/Storage/CloudEraserBase.h"
-#include "Code/Data/Cloud/Storage/CloudSaverBase.h"
-#include "Code/Data/Cloud/Storage/CloudStorageManagerBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Analytics/CloudAnalyticsBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Authentication/CloudAuthenticatorBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/CloudInitializerBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/CloudRemoteConfigBases.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/CloudEraserBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/CloudSaverBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/CloudStorageManagerBase.h"
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"
 

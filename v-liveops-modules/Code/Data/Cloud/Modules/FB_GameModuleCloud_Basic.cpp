@@ -1,4 +1,4 @@
-#include "Code/Data/Cloud/Modules/FB_GameModuleCloud_Basic.h"
+#include "v-liveops-modules/Code/Data/Cloud/Modules/FB_GameModuleCloud_Basic.h"
 
 #include "engine/di/Container.h"
 

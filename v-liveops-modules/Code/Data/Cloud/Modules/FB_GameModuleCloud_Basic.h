@@ -2,10 +2,10 @@
 // Installs the cloud services without cloud storage, each from its template (made when
 // the container starts): authenticator, start-up service, analytics, remote-config
 // initializer and loader.
-#include "Code/Data/Cloud/Analytics/CloudAnalyticsBase.h"
-#include "Code/Data/Cloud/Authentication/CloudAuthenticatorBase.h"
-#include "Code/Data/Cloud/Initializer/CloudInitializerBase.h"
-#include "Code/Data/Cloud/RemoteConfig/CloudRemoteConfigBases.h"
+#include "v-liveops-modules/Code/Data/Cloud/Analytics/CloudAnalyticsBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Authentication/CloudAuthenticatorBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/CloudInitializerBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/CloudRemoteConfigBases.h"
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"
 

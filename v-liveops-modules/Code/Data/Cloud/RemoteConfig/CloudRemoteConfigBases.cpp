@@ -1,4 +1,4 @@
-#include "Code/Data/Cloud/RemoteConfig/CloudRemoteConfigBases.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/CloudRemoteConfigBases.h"
 
 #include <cctype>
 #include <cerrno>

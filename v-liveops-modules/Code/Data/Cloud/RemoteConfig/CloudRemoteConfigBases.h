@@ -1,7 +1,7 @@
 #pragma once
 // The component bases of the remote-configuration services.
-#include "Code/Data/Cloud/RemoteConfig/ICloudRemoteConfigInitializer.h"
-#include "Code/Data/Cloud/RemoteConfig/ICloudRemoteConfigLoader.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/ICloudRemoteConfigInitializer.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/ICloudRemoteConfigLoader.h"
 #include "engine/reflect/Describe.h"
 
 namespace liveops {

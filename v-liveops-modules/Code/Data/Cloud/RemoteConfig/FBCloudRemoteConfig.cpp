@@ -1,4 +1,4 @@
-#include "Code/Data/Cloud/RemoteConfig/FBCloudRemoteConfig.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/FBCloudRemoteConfig.h"
 
 #include <utility>
 #include <vector>

@@ -10,7 +10,7 @@
 // FBCloudRemoteConfigLoader: reads values (see ICloudRemoteConfigLoader).
 #include <memory>
 
-#include "Code/Data/Cloud/RemoteConfig/CloudRemoteConfigBases.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/CloudRemoteConfigBases.h"
 #include "sdk/cloud/CloudApp.h"
 #include "sdk/cloud/RemoteConfig.h"
 

@@ -1,5 +1,5 @@
-#include "Code/Data/Cloud/RemoteConfig/RemoteConfigHooks.h"
-#include "Code/Utils/Tasks/DetachedTask.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/RemoteConfigHooks.h"
+#include "v-liveops-modules/Code/Utils/Tasks/DetachedTask.h"
 
 #include "engine/core/Log.h"
 

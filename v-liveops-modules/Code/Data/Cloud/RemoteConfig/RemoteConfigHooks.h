@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <string>
 
-#include "Code/Data/Cloud/Initializer/OnCloudInitialized.h"
-#include "Code/Data/Cloud/RemoteConfig/ICloudRemoteConfigInitializer.h"
-#include "Code/Data/Cloud/RemoteConfig/ICloudRemoteConfigLoader.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/OnCloudInitialized.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/ICloudRemoteConfigInitializer.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/ICloudRemoteConfigLoader.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/Describe.h"
 

@@ -1,6 +1,6 @@
-#include "Code/Data/Cloud/Storage/CloudEraserBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/CloudEraserBase.h"
 
-#include "Code/Utils/Logger/IVLogger.h"
+#include "v-liveops-modules/Code/Utils/Logger/IVLogger.h"
 
 namespace liveops {
 

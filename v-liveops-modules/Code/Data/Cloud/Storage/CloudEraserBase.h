@@ -1,7 +1,7 @@
 #pragma once
 // The order of the erase steps around the back-end step EraseDataSDK(dataName): on
 // true OnCloudDataEraseSuccessEvent, on false OnCloudDataEraseFailureEvent.
-#include "Code/Data/Cloud/Storage/ICloudEraser.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudEraser.h"
 #include "engine/reflect/Describe.h"
 
 namespace liveops {

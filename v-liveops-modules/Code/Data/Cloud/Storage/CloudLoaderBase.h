@@ -4,8 +4,8 @@
 // contentDictionary and raises OnReceiveDataEvent with its package.
 #include <nlohmann/json.hpp>
 
-#include "Code/Data/Cloud/Storage/ICloudLoader.h"
-#include "Code/Utils/Logger/IVLogger.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudLoader.h"
+#include "v-liveops-modules/Code/Utils/Logger/IVLogger.h"
 #include "engine/core/Component.h"
 
 namespace liveops {

@@ -1,7 +1,7 @@
-#include "Code/Data/Cloud/Storage/CloudSaverBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/CloudSaverBase.h"
 
-#include "Code/Data/Cloud/CloudLog.h"
-#include "Code/Data/Cloud/Storage/ICloudStorageManager.h"
+#include "v-liveops-modules/Code/Data/Cloud/CloudLog.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudStorageManager.h"
 #include "engine/app/Application.h"
 
 namespace liveops {

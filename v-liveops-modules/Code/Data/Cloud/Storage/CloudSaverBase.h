@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Code/Data/Cloud/Storage/ICloudSaver.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudSaver.h"
 #include "engine/async/TaskCompletionSource.h"
 #include "engine/reflect/Describe.h"
 

@@ -1,12 +1,12 @@
-#include "Code/Data/Cloud/Storage/CloudStorageManagerBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/CloudStorageManagerBase.h"
 
-#include "Code/Data/Cloud/Authentication/ICloudAuthenticator.h"
-#include "Code/Data/Cloud/Initializer/ICloudInitializer.h"
-#include "Code/Data/Cloud/Storage/ICloudEraser.h"
-#include "Code/Data/Cloud/Storage/ICloudSaver.h"
-#include "Code/Utils/Identifier/Identifier.h"
-#include "Code/Utils/Logger/IVLogger.h"
-#include "Code/Utils/Time/ITimeAdapter.h"
+#include "v-liveops-modules/Code/Data/Cloud/Authentication/ICloudAuthenticator.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/ICloudInitializer.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudEraser.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudSaver.h"
+#include "v-liveops-modules/Code/Utils/Identifier/Identifier.h"
+#include "v-liveops-modules/Code/Utils/Logger/IVLogger.h"
+#include "v-liveops-modules/Code/Utils/Time/ITimeAdapter.h"
 #include "engine/core/Log.h"
 
 namespace liveops {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "Code/Data/Cloud/Storage/ICloudStorageManager.h"
-#include "Code/Data/Local/Listener/LocalDataParameterAsset.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudStorageManager.h"
+#include "v-liveops-modules/Code/Data/Local/Listener/LocalDataParameterAsset.h"
 #include "engine/reflect/Describe.h"
 
 namespace liveops {

@@ -1,6 +1,6 @@
-#include "Code/Data/Cloud/Storage/FBCloudEraser.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/FBCloudEraser.h"
 
-#include "Code/Data/Cloud/CloudLog.h"
+#include "v-liveops-modules/Code/Data/Cloud/CloudLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "sdk/cloud/DocumentStore.h"

@@ -3,7 +3,7 @@
 // needs a signed-in user and refuses a user who does not own the identity; both, an
 // identity that is not a plain file name and a store error end false. An identity with
 // nothing stored counts as erased.
-#include "Code/Data/Cloud/Storage/CloudEraserBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/CloudEraserBase.h"
 
 namespace liveops {
 

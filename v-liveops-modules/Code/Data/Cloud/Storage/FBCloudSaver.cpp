@@ -1,4 +1,4 @@
-#include "Code/Data/Cloud/Storage/FBCloudSaver.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/FBCloudSaver.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

@@ -3,7 +3,7 @@
 // storage identity, replacing the one before. The store needs a signed-in user, takes
 // the first user who writes an identity as its owner and refuses every other user;
 // a refusal, an identity that is not a plain file name and a store error end false.
-#include "Code/Data/Cloud/Storage/CloudSaverBase.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/CloudSaverBase.h"
 
 namespace liveops {
 

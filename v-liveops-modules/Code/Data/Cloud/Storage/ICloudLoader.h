@@ -4,7 +4,7 @@
 // ContentDictionary and raises OnReceiveDataEvent with its package of type T.
 #include <string>
 
-#include "Code/Data/Local/DataStructure/LocalDataBase.h"
+#include "v-liveops-modules/Code/Data/Local/DataStructure/LocalDataBase.h"
 #include "engine/async/Task.h"
 #include "engine/event/Event.h"
 

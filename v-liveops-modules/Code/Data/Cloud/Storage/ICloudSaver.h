@@ -5,7 +5,7 @@
 // uploads the sign-up document. Each task ends true on success (after the success
 // events), false after the failure events, and faults (no event) when the back-end or
 // a subscriber throws.
-#include "Code/Data/Local/DataStructure/LocalDataBase.h"
+#include "v-liveops-modules/Code/Data/Local/DataStructure/LocalDataBase.h"
 #include "engine/async/Task.h"
 #include "engine/event/Event.h"
 

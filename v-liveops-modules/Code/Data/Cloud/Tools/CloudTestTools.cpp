@@ -1,4 +1,4 @@
-#include "Code/Data/Cloud/Tools/CloudTestTools.h"
+#include "v-liveops-modules/Code/Data/Cloud/Tools/CloudTestTools.h"
 
 #include <stdexcept>
 

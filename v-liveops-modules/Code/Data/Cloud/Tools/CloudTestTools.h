@@ -9,8 +9,8 @@
 // exception would (fatal once crash reporting is on) and to the error log. The engine
 // has no boundary around a frame callback, so the exception is reported here instead
 // of being thrown through the frame, which would end the process.
-#include "Code/Data/Cloud/Initializer/OnCloudInitialized.h"
-#include "Code/Data/Cloud/Storage/ICloudStorageManager.h"
+#include "v-liveops-modules/Code/Data/Cloud/Initializer/OnCloudInitialized.h"
+#include "v-liveops-modules/Code/Data/Cloud/Storage/ICloudStorageManager.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/Describe.h"
 #include "engine/ui/Label.h"

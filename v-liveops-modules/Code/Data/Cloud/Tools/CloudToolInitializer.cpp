@@ -1,4 +1,4 @@
-#include "Code/Data/Cloud/Tools/CloudToolInitializer.h"
+#include "v-liveops-modules/Code/Data/Cloud/Tools/CloudToolInitializer.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

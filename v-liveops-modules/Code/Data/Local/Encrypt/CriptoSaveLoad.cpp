@@ -136,7 +136,7 @@ void CriptoSaveLoad::Initialize() {
                 engine::Log::Error("CriptoSaveLoad: the save-file key could not be removed from the preferences");
         } else {
             engine::Log::Error("CriptoSaveLoad: the save-file key could not be moved to the secret store; "
-                               "it stays in the preferences for now");
+                               "it stays in the preferences and the move is tried again at the next start");
         }
         return;
     }

@@ -1,4 +1,4 @@
-#include "Code/Data/Local/Modules/GameModuleFileSave.h"
+#include "v-liveops-modules/Code/Data/Local/Modules/GameModuleFileSave.h"
 
 #include "engine/di/Container.h"
 

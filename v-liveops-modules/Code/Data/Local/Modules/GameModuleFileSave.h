@@ -2,9 +2,9 @@
 // Installs the save-file back-ends: the reader, writer and remover components of their
 // templates (made when the container starts). The reader and writer of one product must
 // agree on the file form and its encryption.
-#include "Code/Data/Local/IO/Reader/LocalDataReaderBase.h"
-#include "Code/Data/Local/IO/Remover/LocalDataRemoverBase.h"
-#include "Code/Data/Local/IO/Writer/LocalDataWriterBase.h"
+#include "v-liveops-modules/Code/Data/Local/IO/Reader/LocalDataReaderBase.h"
+#include "v-liveops-modules/Code/Data/Local/IO/Remover/LocalDataRemoverBase.h"
+#include "v-liveops-modules/Code/Data/Local/IO/Writer/LocalDataWriterBase.h"
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"
 

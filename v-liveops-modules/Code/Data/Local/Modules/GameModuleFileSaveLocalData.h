@@ -1,7 +1,7 @@
 #pragma once
 // Installs the save-file back-ends (as GameModuleFileSave does) and then the seven
 // local save-data services, each from the component of its template.
-#include "Code/Data/Local/Modules/GameModuleFileSave.h"
+#include "v-liveops-modules/Code/Data/Local/Modules/GameModuleFileSave.h"
 #include "v-liveops-modules/Code/Data/Local/DataStructure/LocalDataModule.h"
 #include "v-liveops-modules/Code/Data/Local/Eraser/LocalDataEraserBase.h"
 #include "v-liveops-modules/Code/Data/Local/Initializer/LocalDataInitializerBase.h"

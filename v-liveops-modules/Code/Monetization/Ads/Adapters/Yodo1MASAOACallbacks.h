@@ -3,7 +3,7 @@
 // loads the one app-open advert of the run. Its SDK subscriptions end with it.
 #include <vector>
 
-#include "Code/Monetization/Ads/Callbacks/AdsAOACallbacksBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Callbacks/AdsAOACallbacksBase.h"
 
 namespace sdk::ads {
 class AdObject;

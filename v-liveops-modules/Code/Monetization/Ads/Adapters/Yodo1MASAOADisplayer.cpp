@@ -1,4 +1,4 @@
-#include "Code/Monetization/Ads/Adapters/Yodo1MASAOADisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Adapters/Yodo1MASAOADisplayer.h"
 
 #include "sdk/ads/TestAdNetwork.h"
 

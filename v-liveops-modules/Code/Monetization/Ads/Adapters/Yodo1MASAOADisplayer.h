@@ -1,7 +1,7 @@
 #pragma once
 // Shows the SDK's app-open advert: records the request, then waits for its close (true)
 // or show error (false).
-#include "Code/Monetization/Ads/Displayer/AdsAOADisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/AdsAOADisplayer.h"
 
 namespace liveops {
 

@@ -1,4 +1,4 @@
-#include "Code/Monetization/Ads/Adapters/Yodo1MASAdsManager.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Adapters/Yodo1MASAdsManager.h"
 
 #include "sdk/ads/TestAdNetwork.h"
 

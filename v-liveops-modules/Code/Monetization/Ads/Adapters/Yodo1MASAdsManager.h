@@ -2,8 +2,8 @@
 // The ad service over the mediation SDK: initialised when the initialiser says so;
 // app-open and interstitial adverts count as loaded only once initialised, rewarded
 // ones whenever the SDK holds one.
-#include "Code/Monetization/Ads/Initializer/IAdsInitializer.h"
-#include "Code/Monetization/Ads/Manager/AdsManagerBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Initializer/IAdsInitializer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Manager/AdsManagerBase.h"
 
 namespace liveops {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Code/Monetization/Ads/Callbacks/AdsIVCallbacksBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Callbacks/AdsIVCallbacksBase.h"
 
 namespace liveops {
 

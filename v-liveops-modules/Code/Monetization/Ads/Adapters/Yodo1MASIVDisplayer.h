@@ -1,7 +1,7 @@
 #pragma once
 // Shows the SDK's interstitial: records the request, calls the show and answers true at
 // once, whatever the advert then does.
-#include "Code/Monetization/Ads/Displayer/AdsIVDisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/AdsIVDisplayer.h"
 
 namespace liveops {
 

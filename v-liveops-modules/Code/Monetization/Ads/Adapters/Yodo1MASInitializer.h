@@ -5,7 +5,7 @@
 // has answered, also when it answered with a failure (the gates then refuse). A failed
 // initialisation is logged with its error and tried again after a back-off that starts
 // at kRetryFirstDelayMs and doubles up to kRetryMaxDelayMs (real time), until it succeeds.
-#include "Code/Monetization/Ads/Initializer/AdsInitializerBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Initializer/AdsInitializerBase.h"
 #include "engine/async/CancellationToken.h"
 #include "engine/async/Task.h"
 

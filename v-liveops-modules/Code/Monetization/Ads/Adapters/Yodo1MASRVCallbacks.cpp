@@ -1,4 +1,4 @@
-#include "Code/Monetization/Ads/Adapters/Yodo1MASRVCallbacks.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Adapters/Yodo1MASRVCallbacks.h"
 
 #include "engine/core/Log.h"
 #include "sdk/ads/TestAdNetwork.h"

@@ -1,4 +1,4 @@
-#include "Code/Monetization/Ads/Adapters/Yodo1MASRVDisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Adapters/Yodo1MASRVDisplayer.h"
 
 #include "engine/core/Log.h"
 #include "sdk/ads/TestAdNetwork.h"

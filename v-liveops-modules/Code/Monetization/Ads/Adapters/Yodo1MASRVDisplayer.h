@@ -1,7 +1,7 @@
 #pragma once
 // Shows the SDK's rewarded advert when the gate allows it and waits for the outcome
 // (see AdsRVDisplayer): true only when the reward is earned.
-#include "Code/Monetization/Ads/Displayer/AdsRVDisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/AdsRVDisplayer.h"
 
 namespace liveops {
 

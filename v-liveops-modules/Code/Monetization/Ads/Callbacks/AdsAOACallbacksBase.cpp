@@ -1,4 +1,4 @@
-#include "Code/Monetization/Ads/Callbacks/AdsAOACallbacksBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Callbacks/AdsAOACallbacksBase.h"
 
 namespace liveops {
 

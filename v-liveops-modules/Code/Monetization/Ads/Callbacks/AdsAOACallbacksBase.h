@@ -1,7 +1,7 @@
 #pragma once
 // Base of the app-open callbacks adapters.
-#include "Code/Monetization/Ads/Callbacks/AdsCallbacksBase.h"
-#include "Code/Monetization/Ads/Callbacks/IAdsAOACallbacks.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Callbacks/AdsCallbacksBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Callbacks/IAdsAOACallbacks.h"
 
 namespace liveops {
 

@@ -1,4 +1,4 @@
-#include "Code/Monetization/Ads/Callbacks/AdsCallbacksBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Callbacks/AdsCallbacksBase.h"
 
 namespace liveops {
 

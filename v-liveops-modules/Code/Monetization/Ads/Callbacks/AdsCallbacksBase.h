@@ -1,8 +1,8 @@
 #pragma once
 // Base of the per-kind callbacks adapters: they start mapping the SDK's events (and
 // make their first load) only after the ad service has started successfully.
-#include "Code/Monetization/Ads/Callbacks/IAdsCallbacks.h"
-#include "Code/Monetization/Ads/Initializer/IAdsInitializer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Callbacks/IAdsCallbacks.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Initializer/IAdsInitializer.h"
 #include "engine/event/Event.h"
 #include "engine/reflect/Describe.h"
 

@@ -1,4 +1,4 @@
-#include "Code/Monetization/Ads/Callbacks/AdsIVCallbacksBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Callbacks/AdsIVCallbacksBase.h"
 
 namespace liveops {
 

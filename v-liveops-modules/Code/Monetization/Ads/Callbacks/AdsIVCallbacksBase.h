@@ -3,8 +3,8 @@
 // OnIVShowAttemptEvent can be subscribed here but nothing raises them.
 #include <string>
 
-#include "Code/Monetization/Ads/Callbacks/AdsCallbacksBase.h"
-#include "Code/Monetization/Ads/Callbacks/IAdsIVCallbacks.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Callbacks/AdsCallbacksBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Callbacks/IAdsIVCallbacks.h"
 
 namespace liveops {
 

@@ -1,4 +1,4 @@
-#include "Code/Monetization/Ads/Callbacks/AdsRVCallbacksBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Callbacks/AdsRVCallbacksBase.h"
 
 namespace liveops {
 

@@ -3,8 +3,8 @@
 // but nothing raises it.
 #include <string>
 
-#include "Code/Monetization/Ads/Callbacks/AdsCallbacksBase.h"
-#include "Code/Monetization/Ads/Callbacks/IAdsRVCallbacks.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Callbacks/AdsCallbacksBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Callbacks/IAdsRVCallbacks.h"
 
 namespace liveops {
 

@@ -1,4 +1,4 @@
-#include "Code/Monetization/Ads/Displayer/AdsAOADisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/AdsAOADisplayer.h"
 
 #include <algorithm>
 

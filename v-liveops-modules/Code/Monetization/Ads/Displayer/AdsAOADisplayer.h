@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "Code/Monetization/Ads/Callbacks/IAdsAOACallbacks.h"
-#include "Code/Monetization/Ads/Displayer/AdsDisplayerBase.h"
-#include "Code/Monetization/Ads/Displayer/IAdsAOADisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Callbacks/IAdsAOACallbacks.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/AdsDisplayerBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/IAdsAOADisplayer.h"
 
 namespace liveops {
 

@@ -1,4 +1,4 @@
-#include "Code/Monetization/Ads/Displayer/AdsDisplayerBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/AdsDisplayerBase.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"

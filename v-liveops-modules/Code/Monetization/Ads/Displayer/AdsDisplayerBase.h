@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "Code/Monetization/Ads/Displayer/IAdsDisplayer.h"
-#include "Code/Monetization/Ads/Manager/IAdsManager.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/IAdsDisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Manager/IAdsManager.h"
 #include "engine/reflect/Describe.h"
 
 namespace liveops {

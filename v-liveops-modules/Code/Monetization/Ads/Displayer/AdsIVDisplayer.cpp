@@ -1,4 +1,4 @@
-#include "Code/Monetization/Ads/Displayer/AdsIVDisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/AdsIVDisplayer.h"
 
 namespace liveops {
 

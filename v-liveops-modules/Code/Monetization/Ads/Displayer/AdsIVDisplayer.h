@@ -3,8 +3,8 @@
 // except for the very first advert after start.
 #include <cstdint>
 
-#include "Code/Monetization/Ads/Displayer/AdsDisplayerBase.h"
-#include "Code/Monetization/Ads/Displayer/IAdsIVDisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/AdsDisplayerBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/IAdsIVDisplayer.h"
 
 namespace liveops {
 

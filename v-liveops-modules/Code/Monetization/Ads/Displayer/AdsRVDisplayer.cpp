@@ -1,4 +1,4 @@
-#include "Code/Monetization/Ads/Displayer/AdsRVDisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/AdsRVDisplayer.h"
 
 #include "engine/async/MainThread.h"
 #include "engine/async/TaskCompletionSource.h"

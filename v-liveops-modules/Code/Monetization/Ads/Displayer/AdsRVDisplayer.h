@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "Code/Monetization/Ads/Callbacks/IAdsRVCallbacks.h"
-#include "Code/Monetization/Ads/Displayer/AdsDisplayerBase.h"
-#include "Code/Monetization/Ads/Displayer/IAdsRVDisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Callbacks/IAdsRVCallbacks.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/AdsDisplayerBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/IAdsRVDisplayer.h"
 
 namespace liveops {
 

@@ -1,6 +1,6 @@
 #pragma once
 // App-open adverts: DisplayAd completes true when the advert closes, false on a show error.
-#include "Code/Monetization/Ads/Displayer/IAdsDisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/IAdsDisplayer.h"
 
 namespace liveops {
 

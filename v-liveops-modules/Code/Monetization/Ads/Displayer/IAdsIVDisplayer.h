@@ -1,7 +1,7 @@
 #pragma once
 // Interstitials: DisplayAd completes true as soon as the show is requested; the gate
 // keeps a minimum time between interstitials.
-#include "Code/Monetization/Ads/Displayer/IAdsDisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/IAdsDisplayer.h"
 
 namespace liveops {
 

@@ -2,7 +2,7 @@
 // Rewarded adverts: DisplayAd completes true when the reward is earned; false when no
 // advert is ready, another rewarded show is still pending, the advert fails to open, or
 // it closes without a reward.
-#include "Code/Monetization/Ads/Displayer/IAdsDisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/IAdsDisplayer.h"
 
 namespace liveops {
 

@@ -1,4 +1,4 @@
-#include "Code/Monetization/Ads/Initializer/AdsInitializerBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Initializer/AdsInitializerBase.h"
 
 namespace liveops {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Base of the SDK initialisers: the two outcome events and the once-only start.
-#include "Code/Monetization/Ads/Initializer/IAdsInitializer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Initializer/IAdsInitializer.h"
 #include "engine/reflect/Describe.h"
 
 namespace liveops {

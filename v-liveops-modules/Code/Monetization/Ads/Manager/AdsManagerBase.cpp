@@ -1,4 +1,4 @@
-#include "Code/Monetization/Ads/Manager/AdsManagerBase.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Manager/AdsManagerBase.h"
 
 #include <algorithm>
 #include <cmath>

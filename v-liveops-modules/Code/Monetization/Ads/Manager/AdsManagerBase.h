@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "Code/Monetization/Ads/Callbacks/IAdsIVCallbacks.h"
-#include "Code/Monetization/Ads/Callbacks/IAdsRVCallbacks.h"
-#include "Code/Monetization/Ads/Displayer/IAdsAOADisplayer.h"
-#include "Code/Monetization/Ads/Displayer/IAdsIVDisplayer.h"
-#include "Code/Monetization/Ads/Displayer/IAdsRVDisplayer.h"
-#include "Code/Monetization/Ads/Manager/IAdsManager.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Callbacks/IAdsIVCallbacks.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Callbacks/IAdsRVCallbacks.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/IAdsAOADisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/IAdsIVDisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/IAdsRVDisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Manager/IAdsManager.h"
 #include "engine/event/Event.h"
 #include "engine/reflect/Describe.h"
 

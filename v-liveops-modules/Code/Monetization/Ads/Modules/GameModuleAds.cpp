@@ -1,4 +1,4 @@
-#include "Code/Monetization/Ads/Modules/GameModuleAds.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Modules/GameModuleAds.h"
 
 #include "engine/di/Container.h"
 

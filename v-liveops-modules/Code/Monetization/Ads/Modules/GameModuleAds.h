@@ -1,14 +1,14 @@
 #pragma once
 // Installs the eight ad services, each from its template (made when the container
 // starts): the manager, the initialiser, and the callbacks and displayer of each kind.
-#include "Code/Monetization/Ads/Adapters/Yodo1MASAOACallbacks.h"
-#include "Code/Monetization/Ads/Adapters/Yodo1MASAOADisplayer.h"
-#include "Code/Monetization/Ads/Adapters/Yodo1MASAdsManager.h"
-#include "Code/Monetization/Ads/Adapters/Yodo1MASIVCallbacks.h"
-#include "Code/Monetization/Ads/Adapters/Yodo1MASIVDisplayer.h"
-#include "Code/Monetization/Ads/Adapters/Yodo1MASInitializer.h"
-#include "Code/Monetization/Ads/Adapters/Yodo1MASRVCallbacks.h"
-#include "Code/Monetization/Ads/Adapters/Yodo1MASRVDisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Adapters/Yodo1MASAOACallbacks.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Adapters/Yodo1MASAOADisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Adapters/Yodo1MASAdsManager.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Adapters/Yodo1MASIVCallbacks.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Adapters/Yodo1MASIVDisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Adapters/Yodo1MASInitializer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Adapters/Yodo1MASRVCallbacks.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Adapters/Yodo1MASRVDisplayer.h"
 #include "engine/core/Ref.h"
 #include "engine/di/MonoInstaller.h"
 

@@ -1,4 +1,4 @@
-#include "Code/Monetization/Ads/UseCases/ShowIVOnStartDelayed.h"
+#include "v-liveops-modules/Code/Monetization/Ads/UseCases/ShowIVOnStartDelayed.h"
 
 #include <cmath>
 

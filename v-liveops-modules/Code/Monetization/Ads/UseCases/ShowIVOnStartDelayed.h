@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Code/Monetization/Ads/Displayer/IAdsIVDisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/IAdsIVDisplayer.h"
 #include "engine/async/CancellationToken.h"
 #include "engine/async/Task.h"
 #include "engine/reflect/Describe.h"

@@ -1,4 +1,4 @@
-#include "Code/Monetization/Ads/UseCases/ShowRVOnStartDelayed.h"
+#include "v-liveops-modules/Code/Monetization/Ads/UseCases/ShowRVOnStartDelayed.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "Code/Data/Cloud/RemoteConfig/UseCases/RemoteConfigUseCases.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/UseCases/RemoteConfigUseCases.h"
 
 #include "engine/async/Delay.h"
 #include "engine/core/Log.h"

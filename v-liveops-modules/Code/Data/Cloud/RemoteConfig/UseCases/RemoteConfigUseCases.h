@@ -13,10 +13,10 @@
 // the editor value stays.
 #include <string>
 
-#include "Code/Data/Cloud/Analytics/ICloudAnalytics.h"
-#include "Code/Data/Cloud/RemoteConfig/RemoteConfigHooks.h"
-#include "Code/Monetization/Ads/Displayer/IAdsAOADisplayer.h"
-#include "Code/Monetization/Ads/Displayer/IAdsIVDisplayer.h"
+#include "v-liveops-modules/Code/Data/Cloud/Analytics/ICloudAnalytics.h"
+#include "v-liveops-modules/Code/Data/Cloud/RemoteConfig/RemoteConfigHooks.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/IAdsAOADisplayer.h"
+#include "v-liveops-modules/Code/Monetization/Ads/Displayer/IAdsIVDisplayer.h"
 #include "engine/async/Task.h"
 
 namespace liveops {
