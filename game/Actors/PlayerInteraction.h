@@ -57,7 +57,6 @@ public:
     void Start() override;
     void Update() override;
 
-    void OnStartGameplay() { instance = this; }
     void UpdateCursorByInputMode();
     void CheckInteraction();
     void UpdateInteraction();
