@@ -410,15 +410,17 @@ int GameSession::Run(const Script& script, std::string* error) {
     }
 }
 
+bool LoadScriptOrReport(const std::string& scriptFile, Script& script) {
+    if (scriptFile.empty()) return true;
+    script = LoadScript(scriptFile);
+    if (script.ok()) return true;
+    for (const auto& e : script.errors) std::fprintf(stderr, "%s: %s\n", scriptFile.c_str(), e.ToString().c_str());
+    return false;
+}
+
 int RunHeadless(const RunOptions& options, const std::string& scriptFile) {
     Script script;
-    if (!scriptFile.empty()) {
-        script = LoadScript(scriptFile);
-        if (!script.ok()) {
-            for (const auto& e : script.errors) std::fprintf(stderr, "%s: %s\n", scriptFile.c_str(), e.ToString().c_str());
-            return 1;
-        }
-    }
+    if (!LoadScriptOrReport(scriptFile, script)) return 1;
     RunOptions runOptions = options;
     runOptions.captureTrace = false;  // a long run keeps only its trace file
     runOptions.scripted = !scriptFile.empty();

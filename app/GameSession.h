@@ -78,6 +78,9 @@ inline constexpr int kInterruptedExit = 130;  // stopped by Ctrl-C (SIGINT) or S
 
 // The `nivalor --headless` entry point: loads the script, runs, prints errors. Ctrl-C
 // and SIGTERM end the run at the next frame.
+// Loads `scriptFile` into `script` (nothing to load for an empty name); a faulty script
+// has each error printed to standard error with the file's name, and gives false.
+bool LoadScriptOrReport(const std::string& scriptFile, Script& script);
 int RunHeadless(const RunOptions& options, const std::string& scriptFile);
 
 // Asks the running session to stop at the next frame (safe from a signal handler).

@@ -27,13 +27,7 @@ bool HasDisplay() {
 
 int RunWindowed(const RunOptions& options, const std::string& scriptFile) {
     Script script;
-    if (!scriptFile.empty()) {
-        script = LoadScript(scriptFile);
-        if (!script.ok()) {
-            for (const auto& e : script.errors) std::fprintf(stderr, "%s: %s\n", scriptFile.c_str(), e.ToString().c_str());
-            return 1;
-        }
-    }
+    if (!LoadScriptOrReport(scriptFile, script)) return 1;
     engine::render::RendererOptions ro;
     ro.assetsDir = options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir;
     std::string why;

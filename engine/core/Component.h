@@ -1,7 +1,7 @@
 #pragma once
 // Base of every behaviour attached to a GameObject.
 //
-// Life cycle (see docs/architecture.md, "Objects"): Awake once at the object's first
+// Life cycle (see docs/design.md, "Objects"): Awake once at the object's first
 // activation in the hierarchy (even when the component is disabled); OnEnable and
 // OnDisable synchronously inside SetActive / SetEnabled; Start at the next start pass,
 // before the first FixedUpdate or Update; OnDestroy only for components that had Awake.

@@ -3,7 +3,7 @@
 // random streams and the services of the other engine modules. One World is current
 // at a time (tests make their own, so nothing leaks between them).
 //
-// The frame (docs/architecture.md, "The frame"): input → start pass → each fixed step
+// The frame (docs/design.md, "The frame"): input → start pass → each fixed step
 // (FixedUpdate, physics, contacts) → Update → main-thread queue → routines → delayed
 // calls → animation and timeline events → LateUpdate → tweens → destroy queue →
 // scene switch → render → end of frame.

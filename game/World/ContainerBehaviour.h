@@ -11,6 +11,7 @@
 #include "World/InteractableItem.h"
 #include "World/InteractableItemName.h"
 #include "World/PuzleItemName.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/StateMachine.h"
 #include "engine/reflect/Enum.h"
 #include "engine/tween/AnimationCurve.h"
@@ -22,6 +23,16 @@ class Tween;
 }  // namespace engine
 
 namespace game {
+
+// The other leaf's component of a two-leaf openable: the one on `door1` when that is not
+// `self`, else the one on `door2`; null when there is none.
+template <class T>
+T* PartnerLeaf(const T& self, engine::Transform* door1, engine::Transform* door2) {
+    T* onFirst = door1 ? door1->gameObject().template GetComponent<T>() : nullptr;
+    if (onFirst && onFirst != &self) return onFirst;
+    T* onSecond = door2 ? door2->gameObject().template GetComponent<T>() : nullptr;
+    return onSecond != &self ? onSecond : nullptr;
+}
 
 enum class ContainerState { OPENED = 0, CLOSED = 1, CLOSED_WITH_KEY = 2, CLOSED_BLOCKED = 3, CLOSING = 4, OPENING = 5 };
 NIVALOR_ENUM(ContainerState, OPENED, CLOSED, CLOSED_WITH_KEY, CLOSED_BLOCKED, CLOSING, OPENING)

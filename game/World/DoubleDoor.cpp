@@ -20,14 +20,7 @@ void DoubleDoor::Initialize() {
     ContainerBehaviour::Initialize();
 }
 
-DoubleDoor* DoubleDoor::Partner() const {
-    auto* first = door1.get();
-    DoubleDoor* onFirst = first ? first->gameObject().GetComponent<DoubleDoor>() : nullptr;
-    if (onFirst && onFirst != this) return onFirst;
-    auto* second = door2.get();
-    DoubleDoor* onSecond = second ? second->gameObject().GetComponent<DoubleDoor>() : nullptr;
-    return onSecond != this ? onSecond : nullptr;
-}
+DoubleDoor* DoubleDoor::Partner() const { return PartnerLeaf(*this, door1.get(), door2.get()); }
 
 void DoubleDoor::SetStartConfiguration() {
     const bool shut = startingState == ContainerState::CLOSED || startingState == ContainerState::CLOSED_WITH_KEY ||

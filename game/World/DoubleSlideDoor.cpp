@@ -30,14 +30,7 @@ void DoubleSlideDoor::Initialize() {
     ContainerBehaviour::Initialize();
 }
 
-DoubleSlideDoor* DoubleSlideDoor::Partner() const {
-    auto* first = door1.get();
-    auto* onFirst = first ? first->gameObject().GetComponent<DoubleSlideDoor>() : nullptr;
-    if (onFirst && onFirst != this) return onFirst;
-    auto* second = door2.get();
-    auto* onSecond = second ? second->gameObject().GetComponent<DoubleSlideDoor>() : nullptr;
-    return onSecond != this ? onSecond : nullptr;
-}
+DoubleSlideDoor* DoubleSlideDoor::Partner() const { return PartnerLeaf(*this, door1.get(), door2.get()); }
 
 void DoubleSlideDoor::BuildPositions() {
     if (auto* t = door1.get()) {

@@ -194,7 +194,7 @@ TEST_F(StorageTest, StoreNeedsASignedInOwner) {
     EXPECT_EQ(eraseFailures, 2);
 
     EXPECT_TRUE(Await(eraser->EraseData("NEVER_WRITTEN")).Result());  // nothing stored: erased
-    EXPECT_FALSE(Await(eraser->EraseData("../SHARED")).Result());       // not a plain name
+    EXPECT_FALSE(Await(eraser->EraseData("../other-store")).Result());       // not a plain name
 }
 
 TEST_F(StorageTest, OwnerEraseDeletesTheStoredCopy) {
