@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <list>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -695,6 +696,11 @@ std::vector<ObjectCheck>& ObjectChecks() {
     return checks;
 }
 
+std::vector<FilesCheck>& FilesChecks() {
+    static std::vector<FilesCheck> checks;
+    return checks;
+}
+
 // Runs the registered object rules over `object` and its children.
 void RunObjectChecks(const json& object, const std::string& file, const std::function<void(const std::string&)>& report) {
     if (!object.is_object()) return;
@@ -713,6 +719,11 @@ void RunObjectChecks(const json& object, const std::string& file, const std::fun
 
 bool AddObjectCheck(ObjectCheck check) {
     ObjectChecks().push_back(std::move(check));
+    return true;
+}
+
+bool AddFilesCheck(FilesCheck check) {
+    FilesChecks().push_back(std::move(check));
     return true;
 }
 
@@ -749,6 +760,9 @@ int CheckScenes(const fs::path& assetsFolder) {
     std::sort(sceneFiles.begin(), sceneFiles.end());
     std::sort(prefabFiles.begin(), prefabFiles.end());
 
+    // The files that read cleanly, kept for the rules across files.
+    std::list<json> readDocs;
+    std::vector<CheckedFile> checked;
     std::map<int, fs::path> seen;
     for (const fs::path& f : sceneFiles) {
         const int fileIndex = SceneFileIndex(f);
@@ -777,6 +791,7 @@ int CheckScenes(const fs::path& assetsFolder) {
         if (!CheckPlan(plan, error)) report(error);
         if (auto objects = doc.find("objects"); objects != doc.end() && objects->is_array())
             for (const json& object : *objects) RunObjectChecks(object, f.string(), report);
+        checked.push_back({f.string(), &readDocs.emplace_back(std::move(doc))});
     }
     // Developer scenes sit outside the numbered sequence: no index rules, the same checks.
     std::vector<fs::path> unnumbered;
@@ -796,6 +811,7 @@ int CheckScenes(const fs::path& assetsFolder) {
         if (!ReadJsonFile(f, doc, error)) report(error);
         else if (!reader.ReadSceneDoc(doc, f.string(), nullptr, nullptr)) reportReader(reader);
         else if (!CheckPlan(plan, error)) report(error);
+        else checked.push_back({f.string(), &readDocs.emplace_back(std::move(doc))});
     }
     for (const fs::path& f : prefabFiles) {
         Plan plan;
@@ -808,6 +824,8 @@ int CheckScenes(const fs::path& assetsFolder) {
         if (ReadJsonFile(f, doc, error) && doc.is_object() && doc.contains("root"))
             RunObjectChecks(doc["root"], f.string(), report);
     }
+    for (const FilesCheck& check : FilesChecks())
+        for (const std::string& fault : check(checked)) report(fault);
     return errors;
 }
 

@@ -34,6 +34,8 @@
 // leaves nothing of the build behind.
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -84,6 +86,18 @@ int CheckScenes(const std::filesystem::path& assetsFolder);
 // reports a fault with the file and the object's id. Register at static initialisation.
 using ObjectCheck = std::function<std::string(const nlohmann::json& object)>;
 bool AddObjectCheck(ObjectCheck check);
+
+// A rule across files, for what one object entry cannot show (an item record in the kept
+// scene with neither a template nor an object in any level; a cut that no door switches).
+// It gets every scene file that read cleanly (numbered, then developer scenes, then the
+// project context), as written (prefab instances not expanded), and returns its faults,
+// each a whole line that names the file and the object. Register at static initialisation.
+struct CheckedFile {
+    std::string path;
+    const nlohmann::json* doc = nullptr;
+};
+using FilesCheck = std::function<std::vector<std::string>(const std::vector<CheckedFile>& files)>;
+bool AddFilesCheck(FilesCheck check);
 
 // The object tree in the object form above. Ids are the scene-file ids of objects
 // loaded from a scene file, else "#<instanceId>"; prefab instances come out expanded.

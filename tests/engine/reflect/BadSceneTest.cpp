@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <nlohmann/json.hpp>
+
 #include "ReflectFixture.h"
 
 namespace reflect_test {
@@ -198,5 +201,45 @@ TEST_F(BadFile, CheckerFlagsNamesAndIndicesOfSceneFiles) {
         << errors.back();
 }
 
+
+// A rule across files: an object tagged "Wants" needs an object, in any file, whose id is
+// its name. It looks only at scenes named "Across", so the other fixtures never meet it.
+std::vector<std::string> WantedObjectsExist(const std::vector<engine::CheckedFile>& files) {
+    std::set<std::string> ids;
+    std::vector<std::pair<std::string, const nlohmann::json*>> wanting;
+    for (const auto& f : files) {
+        if (f.doc->value("name", "") != "Across") continue;
+        for (const auto& o : (*f.doc)["objects"]) {
+            ids.insert(o.value("id", ""));
+            if (o.value("tag", "") == "Wants") wanting.emplace_back(f.path, &o);
+        }
+    }
+    std::vector<std::string> faults;
+    for (const auto& [path, o] : wanting)
+        if (!ids.count(o->value("name", "")))
+            faults.push_back(path + ": object '" + o->value("id", "") + "': no object '" + o->value("name", "") + "'");
+    return faults;
+}
+[[maybe_unused]] const bool acrossCheck = engine::AddFilesCheck(WantedObjectsExist);
+
+TEST_F(BadFile, RulesAcrossFilesSeeEveryCleanFileAndNameTheFault) {
+    auto dir = Scratch();
+    // A numbered scene may want an object of a developer scene; the project context counts too.
+    Write(dir / "scenes" / "01-a.json",
+          R"({"format": 1, "index": 1, "name": "Across", "objects": [{"id": "w", "name": "y", "tag": "Wants"}]})");
+    Write(dir / "scenes" / "dev" / "b.json", R"({"format": 1, "index": 0, "name": "Across", "objects": [{"id": "y"}]})");
+    Write(dir / "project.json",
+          R"({"format": 1, "index": 0, "name": "Across", "objects": [{"id": "p", "name": "w", "tag": "Wants"}]})");
+    EXPECT_EQ(engine::CheckScenes(dir), 0);
+    // The wanted object gone: one fault naming the file and the object that wants it.
+    Write(dir / "scenes" / "dev" / "b.json", R"({"format": 1, "index": 0, "name": "Across", "objects": [{"id": "q"}]})");
+    errors.clear();
+    ASSERT_EQ(engine::CheckScenes(dir), 1);
+    EXPECT_NE(errors[0].find("01-a.json: object 'w': no object 'y'"), std::string::npos) << errors[0];
+    // A file that fails its own checks is not handed to the rules (its fault is reported once).
+    Write(dir / "scenes" / "dev" / "b.json", R"({"format": 1, "index": 0, "name": "Across", "objects": [{"id": "y", "layer": "x"}]})");
+    errors.clear();
+    EXPECT_EQ(engine::CheckScenes(dir), 2);
+}
 }  // namespace
 }  // namespace reflect_test
