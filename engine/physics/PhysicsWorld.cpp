@@ -8,7 +8,6 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "engine/core/GameObject.h"
@@ -51,72 +50,6 @@ bool Ours(const btBroadphaseProxy* proxy) {
 btVector3 WorldNormal(const btCollisionObject* o, const btVector3& n, bool inWorld) {
     return inWorld ? n : o->getWorldTransform().getBasis() * n;
 }
-
-// A controller sweep against one convex shape at `pose`: a linear cast by GJK alone. The
-// capsule is moved out of what it starts inside before it sweeps, so the cast needs no
-// penetration depth, which is where most of the cost of Bullet's general sweep goes.
-void CastConvex(const btConvexShape* cast, const btTransform& from, const btTransform& to, const btCollisionObject* o,
-                const btConvexShape* target, const btTransform& pose, btCollisionWorld::LocalShapeInfo* info,
-                btCollisionWorld::ConvexResultCallback& cb) {
-    btVoronoiSimplexSolver simplex;
-    btGjkConvexCast caster(cast, target, &simplex);
-    btConvexCast::CastResult r;
-    r.m_allowedPenetration = 0;
-    r.m_fraction = cb.m_closestHitFraction;
-    if (!caster.calcTimeOfImpact(from, to, pose, pose, r)) return;
-    if (r.m_normal.length2() <= btScalar(1e-4) || r.m_fraction >= cb.m_closestHitFraction) return;
-    r.m_normal.normalize();
-    btCollisionWorld::LocalConvexResult result(o, info, r.m_normal, r.m_hitPoint, r.m_fraction);
-    cb.addSingleResult(result, true);
-}
-
-// The objects whose bounds the swept capsule crosses, each cast as above; a compound is
-// cast child by child (its child index in the shape info, as Bullet reports it), and
-// anything else (a mesh) goes through Bullet's own single-object sweep.
-struct SweepCandidates : btBroadphaseRayCallback {
-    const btConvexShape* cast;
-    btTransform from, to;
-    btCollisionWorld::ConvexResultCallback* cb;
-
-    SweepCandidates(const btConvexShape* shape, const btTransform& a, const btTransform& b,
-                    btCollisionWorld::ConvexResultCallback& result)
-        : cast(shape), from(a), to(b), cb(&result) {
-        const btVector3 delta = b.getOrigin() - a.getOrigin();
-        const btVector3 dir = delta.fuzzyZero() ? btVector3(0, 0, 0) : delta.normalized();
-        for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0;
-        }
-        m_lambda_max = dir.dot(delta);
-    }
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (cb->m_closestHitFraction == btScalar(0)) return false;
-        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!cb->needsCollision(o->getBroadphaseHandle())) return true;
-        const btCollisionShape* shape = o->getCollisionShape();
-        const btTransform& pose = o->getWorldTransform();
-        if (shape->isConvex()) {
-            CastConvex(cast, from, to, o, static_cast<const btConvexShape*>(shape), pose, nullptr, *cb);
-        } else if (shape->isCompound() && AllChildrenConvex(static_cast<const btCompoundShape*>(shape))) {
-            const auto* compound = static_cast<const btCompoundShape*>(shape);
-            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
-                btCollisionWorld::LocalShapeInfo info;
-                info.m_shapePart = -1;
-                info.m_triangleIndex = i;
-                CastConvex(cast, from, to, o, static_cast<const btConvexShape*>(compound->getChildShape(i)),
-                           pose * compound->getChildTransform(i), &info, *cb);
-            }
-        } else {
-            btCollisionWorld::objectQuerySingle(cast, from, to, o, shape, pose, *cb, 0);
-        }
-        return true;
-    }
-    static bool AllChildrenConvex(const btCompoundShape* compound) {
-        for (int i = 0; i < compound->getNumChildShapes(); ++i)
-            if (!compound->getChildShape(i)->isConvex()) return false;
-        return true;
-    }
-};
 
 // One collider met by a controller sweep.
 struct SweepHit {
@@ -1253,8 +1186,6 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion
         m.dyn->updateSingleAabb(rec->object.get());
     }
     auto* capsule = static_cast<btConvexShape*>(rec->shape.get());
-    btVector3 capsuleMin, capsuleMax;  // the capsule's bounds about its centre
-    capsule->getAabb(btTransform::getIdentity(), capsuleMin, capsuleMax);
     const btCollisionObject* self = rec->object.get();
     const int selfLayer = cc.gameObject().layer;
     const float skin = std::max(0.f, cc.skinWidth);
@@ -1300,10 +1231,13 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion
         struct Cb : btCollisionWorld::ConvexResultCallback {
             Impl* m;
             const decltype(accepts)* ok;
+            const btCollisionObject* self;
             btVector3 dir;
             SweepHit* best;
+            // The capsule's own object is left out before the narrow phase: a sweep of
+            // the capsule against itself starts inside and costs a penetration-depth solve.
             bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return Ours(proxy);
+                return Ours(proxy) && proxy->m_clientObject != self;
             }
             btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
                 const int s = m->HitSlot(r.m_hitCollisionObject, r.m_localShapeInfo);
@@ -1322,11 +1256,11 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion
         } cb;
         cb.m = &m;
         cb.ok = &accepts;
+        cb.self = self;
         cb.dir = Bt(delta * (1.f / len));
         cb.best = &best;
         const btTransform a(btQuaternion::getIdentity(), Bt(from)), b(btQuaternion::getIdentity(), Bt(from + delta));
-        SweepCandidates candidates(capsule, a, b, cb);
-        m.broadphase.rayTest(a.getOrigin(), b.getOrigin(), candidates, capsuleMin, capsuleMax);
+        m.dyn->convexSweepTest(capsule, a, b, cb);
         return best;
     };
     // Moves along `delta` up to the first hit, keeping the skin gap. Returns the hit.

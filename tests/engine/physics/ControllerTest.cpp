@@ -218,5 +218,31 @@ TEST_F(Controller, WallsOfEveryShapeStopTheCapsuleAndNameTheColliderMet) {
     }
 }
 
+// Standing still or walking, on a small or a very large floor, the capsule keeps its
+// feet on the floor and is grounded after every move.
+TEST_F(Controller, StaysOnFloorsOfAnySizeStandingOrWalking) {
+    struct Case {
+        float floorSize;
+        Vec3 velocity;  // metres a second, with the player's constant fall
+    } cases[] = {{2, {0, -2, 0}}, {40, {0, -2, 0}}, {400, {0, -2, 0}}, {400, {3, -2, 1}}, {2000, {0, -2, 0}}};
+    engine::Destroy(*world.FindObject("Floor"));
+    Steps(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.floorSize << " m, " << c.velocity.x << " m/s");
+        auto& floor = Box("BigFloor", {0, -0.5f, 0}, {c.floorSize, 1, c.floorSize});
+        cc->transform().setPosition({0, 0.62f, 0});
+        Steps(1);
+        cc->Move({0, -0.1f, 0});
+        for (int i = 0; i < 120; ++i) {
+            cc->Move(c.velocity * (1.f / 60.f));
+            world.Step();
+            ASSERT_TRUE(cc->isGrounded()) << "frame " << i;
+            ASSERT_NEAR(Feet(), 0.f, 0.03f) << "frame " << i;
+        }
+        engine::Destroy(floor.gameObject());
+        Steps(1);
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
