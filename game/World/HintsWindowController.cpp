@@ -50,7 +50,18 @@ void HintsWindowController::Describe(engine::TypeDescriber<HintsWindowController
     f.method("HideWindow", &HintsWindowController::HideWindow);
 }
 
-void HintsWindowController::Awake() { engine::DontDestroyOnLoad(gameObject()); }
+void HintsWindowController::Awake() {
+    engine::DontDestroyOnLoad(gameObject());
+    const engine::Ref<HintsWindowController> self(this);
+    sceneLoaded_ = engine::World::Current().sceneLoaded.Subscribe([self](engine::SceneHandle) {
+        if (auto* hints = self.get()) hints->RememberTabColours();
+    });
+}
+
+void HintsWindowController::RememberTabColours() {
+    if (auto* play = PlayWindowController::instance.get())
+        tabColours_ = TabColours{play->selectedGameModeColor, play->notSelectedGameModeColor};
+}
 
 bool HintsWindowController::windowShown() const {
     auto* w = window.get();
@@ -58,6 +69,7 @@ bool HintsWindowController::windowShown() const {
 }
 
 void HintsWindowController::ShowWindow() {
+    RememberTabColours();
     SetWindowShown(window.get(), kWindowName, true);
     if (auto* gm = GameManager::instance.get()) OnSelecthintType(gm->selectedHintType, true);
     if (InLevel()) {
@@ -74,11 +86,10 @@ void HintsWindowController::HideWindow() {
     }
 }
 
-void HintsWindowController::Tint(const HintTypeButton& tab, bool selected) {
-    auto* play = PlayWindowController::instance.get();
+void HintsWindowController::Tint(const HintTypeButton& tab, bool selected) const {
     auto* button = tab.button.get();
     auto* image = button ? button->GetComponent<engine::ui::Image>() : nullptr;
-    if (play && image) image->color = selected ? play->selectedGameModeColor : play->notSelectedGameModeColor;
+    if (image && tabColours_) image->color = selected ? tabColours_->selected : tabColours_->notSelected;
 }
 
 void HintsWindowController::OnSelecthintType(HintType selectedHintType, bool forceSelect) {

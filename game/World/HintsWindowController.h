@@ -2,13 +2,16 @@
 // The hints window: opened and closed by the HUD's hints button and its close button,
 // with one tab per hint type (items, puzzles). Open in a level, it pauses the game and
 // the music. It also takes the reset of the run and the item and puzzle reports.
+#include <optional>
 #include <vector>
 
 #include "Flow/GameTypes.h"
 #include "World/PuzleItemName.h"
 #include "World/PuzleName.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/event/Event.h"
 #include "engine/reflect/Describe.h"
 
 namespace engine {
@@ -63,7 +66,15 @@ public:
     void OnLeavePuzleZone(PuzleName) {}
 
 private:
-    static void Tint(const HintTypeButton& tab, bool selected);
+    void Tint(const HintTypeButton& tab, bool selected) const;
+    void RememberTabColours();
+    // The play window's tab colours as it last showed them: the play window lives in the
+    // menu, the hints window also in the levels after it.
+    struct TabColours {
+        engine::Color selected, notSelected;
+    };
+    std::optional<TabColours> tabColours_;
+    engine::Subscription sceneLoaded_;
 };
 
 }  // namespace game

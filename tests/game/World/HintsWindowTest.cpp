@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/PlayerPrefs.h"
+#include "engine/ui/Image.h"
 #include "support/GameRun.h"
 
 using game::HintsWindowController;
@@ -58,6 +59,10 @@ TEST_F(HintsWindow, InALevelTheWindowPausesTheGameAndTheMusicUntilItCloses) {
     EXPECT_EQ(engine::Time::timeScale(), 0.f);
     EXPECT_TRUE(audio().playlist().paused);
     ExpectSelected(HintType::PUZLE);  // the stored type, PUZLE on a first start
+    // The menu's play window is gone; the tabs keep the colours it showed them in.
+    auto colour = [&](HintType t) { return Tab(t).button->GetComponent<engine::ui::Image>()->color; };
+    EXPECT_EQ(colour(HintType::PUZLE), (engine::Color{1, 0.85f, 0.2f, 1}));
+    EXPECT_EQ(colour(HintType::ITEM), (engine::Color{0.45f, 0.45f, 0.45f, 1}));
 
     Click("hints_clickclose");
     EXPECT_FALSE(hints().windowShown());
