@@ -18,7 +18,8 @@ NIVALOR_REGISTER_COMPONENT(FocusController)
 
 namespace {
 
-Widget* OwnWidget(GameObject& object) { return const_cast<Widget*>(RectWidget(object)); }
+// The widget that sets the object's rectangle (its first one).
+Widget* OwnWidget(GameObject& object) { return object.GetComponent<Widget>(); }
 
 }  // namespace
 
