@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "Actors/PlayerInteraction.h"
 #include "Flow/GamePlayController.h"
+#include "Flow/TransitionManager.h"
+#include "World/OneDirectionDoor.h"
 #include "World/PuzlesManager.h"
 #include "app/HeadlessScript.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "support/GameRun.h"
 #include "support/ProcessRun.h"
@@ -95,6 +99,41 @@ TEST(DoorsAndPuzzle, BackInTheNeighbourhoodThePuzzleIsShownSolvedSilently) {
     ASSERT_NE(travelMap, nullptr);
     EXPECT_FALSE(holder->activeInHierarchy());
     EXPECT_TRUE(travelMap->activeInHierarchy());
+}
+
+// The start room's back door opens from inside the room only: the interaction ray from
+// either side of the real leaf, and the door's answer.
+TEST(DoorsAndPuzzle, TheStartRoomsBackDoorOpensFromTheRoomSideOnly) {
+    testsupport::GameRun run;
+    ASSERT_TRUE(run.UntilScene(2));
+    game::TransitionManager::instance->FadeOut(3, 0.1f);
+    ASSERT_TRUE(run.UntilScene(3));
+    run.Seconds(0.5);
+    auto* object = run.world().FindObject("StartRoomBackDoor");
+    ASSERT_NE(object, nullptr);
+    auto* door = object->GetComponent<game::OneDirectionDoor>();
+    auto* ray = game::PlayerInteraction::instance.get();
+    ASSERT_TRUE(door && ray && ray->interactionOrigin.get());
+    // Eyes in front of the leaf's middle, looking at it along x.
+    auto tap = [&](float x, float yaw) {
+        auto& eyes = *ray->interactionOrigin.get();
+        eyes.setPosition({x, 1.6f, 19.4f});
+        eyes.setRotation(engine::Quat::Euler({0.f, yaw, 0.f}));
+        ray->CheckInteraction();
+        ASSERT_TRUE(ray->lastInteractionHit && ray->lastInteractionHit->object.get() == object);
+        door->Interact();
+    };
+    const size_t before = run.Lines("message").size();
+    tap(-0.6f, -90.f);  // from the hall
+    EXPECT_EQ(door->state.current(), game::ContainerState::CLOSED);
+    const auto messages = run.Lines("message");
+    ASSERT_EQ(messages.size(), before + 1);
+    EXPECT_EQ(messages.back()["term"], "canenter_direction");
+
+    tap(-2.4f, 90.f);  // from the room
+    EXPECT_EQ(door->state.current(), game::ContainerState::OPENING);
+    run.Seconds(1.5);  // open, then shut by itself with nobody in the way
+    EXPECT_EQ(door->state.current(), game::ContainerState::CLOSED);
 }
 
 }  // namespace
