@@ -387,6 +387,10 @@ void RodBehaviour::StartRandomWay() {
 }
 
 void RodBehaviour::StartRandomWay(WaypointBehaviour& wp) {
+    auto* parent = wp.transform().parent();
+    engine::World::Current().Service<engine::Trace>().Emit(
+        "rod_waypoint",
+        {{"waypoint", wp.gameObject().name()}, {"zone", parent ? parent->gameObject().name() : std::string()}});
     lastWaypoint = &wp;
     destination = wp.transform().position();
     needChangeState = true;
@@ -471,6 +475,8 @@ void RodBehaviour::OnEnterNewZone(WayPointsZoneBehaviour& zone) {
         auto* scene = RodSceneController::instance.get();
         if (scene && scene->AreConnectedZones(&zone, player->currentZone.get())) engine::Log::Debug("esconderse!!");
     }
+    if (currentZone.get() != &zone)
+        engine::World::Current().Service<engine::Trace>().Emit("rod_zone", {{"zone", zone.gameObject().name()}});
     currentZone = &zone;
 }
 
