@@ -195,7 +195,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
     void OnPathComplete(bool success) override;
     void OnTargetReached() override;
     void FinalizeMovement(engine::Vec3 nextPosition, engine::Quat nextRotation) override;

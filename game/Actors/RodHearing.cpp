@@ -249,8 +249,6 @@ void RodBehaviour::UpdateRagDollInfo() {
 }
 
 void RodBehaviour::IgnoreOwnContacts() {
-    // The physics scene forgets a pair's ignore when either side leaves it (the rig
-    // deactivates between levels), so this runs again whenever the rig comes back.
     auto bodyCollider = [](const engine::Rigidbody* rb) -> engine::Collider* {
         return rb ? rb->gameObject().GetComponent<engine::Collider>() : nullptr;
     };
@@ -267,14 +265,8 @@ void RodBehaviour::IgnoreOwnContacts() {
     }
 }
 
-void RodBehaviour::OnEnable() {
-    NavAgent::OnEnable();
-    IgnoreOwnContacts();
-}
-
 void RodBehaviour::SetBonesFree(bool free) {
     ragdollFree_ = free;
-    if (free) IgnoreOwnContacts();
     for (auto& bone : ragdollJoints) {
         auto* rb = bone.rb.get();
         if (!rb) continue;

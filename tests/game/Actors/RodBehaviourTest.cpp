@@ -22,6 +22,7 @@
 #include "World/MotorbikeController.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/trace/Trace.h"
@@ -876,6 +877,7 @@ class RodRagdollTest : public RodTest {
 protected:
     std::vector<engine::Rigidbody*> bones;
     engine::BoxCollider* floor = nullptr;
+    engine::CharacterController* capsule = nullptr;
 
     void SetUp() override {
         auto& layers = world.Service<engine::TagsAndLayers>();
@@ -910,6 +912,7 @@ protected:
             rod->ragdollJoints.push_back(item);
         }
         rod->layersToCheckDoors.layers = {"Default"};
+        capsule = &rod->gameObject().AddComponent<engine::CharacterController>();
         rod->UpdateRagDollInfo();
     }
 };
@@ -946,6 +949,10 @@ TEST_F(RodRagdollTest, KnockedOutBonesFallJointedComeToRestAndTheAntagonistStand
     EXPECT_LT(Vec3::Distance(bones[2]->transform().localPosition, {0, 0.4f, 0}), 1e-5f) << "back in its pose";
     EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(engine::LayerMask::NameToLayer("RodBone"),
                                                          engine::LayerMask::NameToLayer("Player")));
+    // The capsule left the physics scene while the antagonist lay: it still walks through its bones.
+    for (auto* b : bones)
+        EXPECT_TRUE(engine::Physics::GetIgnoreCollision(*b->GetComponent<engine::BoxCollider>(), *capsule))
+            << b->gameObject().name();
 }
 
 TEST_F(RodRagdollTest, RecoveryStandsOnTheFloorWithinOneMetreBelowTheFirstBoneElseAtAStartPosition) {
