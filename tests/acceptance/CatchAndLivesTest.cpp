@@ -1,12 +1,21 @@
 // Catches through the real binary: the neighbourhood's catch costs nothing and wakes the
 // player in the hut; every catch in the hut costs a life and shows the capture text with
 // the lives left; once no life is left the next catch ends the run in the game-over scene.
+// And the kept rig's ragdoll: an electric shot on its head knocks it out in the hut.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "Actors/RodBehaviour.h"
+#include "Actors/RodSceneController.h"
+#include "Flow/TransitionManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "support/GameRun.h"
 #include "support/ProcessRun.h"
 
 namespace {
@@ -81,6 +90,43 @@ TEST(CatchAndLives, ExtremeHasOneLifeAndIsTheSameUnderTheSameSeed) {
         return out;
     };
     EXPECT_EQ(frames(first), frames(again)) << "the antagonist's states and catches fall on the same frames";
+}
+
+TEST(CatchAndLives, AnElectricShotOnTheRigsHeadKnocksItOutAndItStandsUpInTheYardWhereItFell) {
+    testsupport::GameRun run;
+    ASSERT_TRUE(run.UntilScene(2));
+    game::TransitionManager::instance->FadeOut(4, 0.1f);
+    ASSERT_TRUE(run.UntilScene(4));
+    game::RodSceneController::instance->StartRodInNewScene();
+    auto* rod = game::RodBehaviour::instance.get();
+    ASSERT_NE(rod, nullptr);
+    ASSERT_GE(rod->ragdollJoints.size(), 2u);
+    run.Seconds(0.5);
+
+    // A shot dropped onto the head from just above it.
+    engine::GameObject* head = nullptr;
+    for (auto& bone : rod->ragdollJoints)
+        if (bone.head) head = &bone.rb->gameObject();
+    ASSERT_NE(head, nullptr);
+    auto& shot = run.world().CreateGameObject("Shot");
+    shot.tag = "ElectricShoot";
+    shot.transform().setPosition(head->transform().position() + engine::Vec3{0, 0.4f, 0});
+    shot.AddComponent<engine::Rigidbody>().setVelocity({0, -4, 0});
+    shot.AddComponent<engine::SphereCollider>().radius = 0.05f;
+    run.Seconds(0.2);
+    EXPECT_EQ(rod->state, game::RodState::DEAD) << "stunned standing";
+    engine::Destroy(shot);
+    run.Seconds(5);  // the stun's 3 s, then the bones fall
+    for (auto& bone : rod->ragdollJoints) EXPECT_FALSE(bone.rb->isKinematic) << bone.rb->gameObject().name();
+    const engine::Vec3 pelvis = rod->ragdollJoints.front().rb->transform().position();
+    EXPECT_LT(pelvis.y, 0.5f) << "the first bone lies on the ground";
+
+    run.Seconds(40);  // the first knock-out lasts the 40 s set at creation
+    EXPECT_EQ(rod->state, game::RodState::IDLE);
+    const engine::Vec3 at = rod->transform().position();
+    EXPECT_LT(std::hypot(at.x - pelvis.x, at.z - pelvis.z), 0.05f) << "stands where its first bone lay";
+    EXPECT_NEAR(at.y, 0.f, 0.15f);
+    for (auto& bone : rod->ragdollJoints) EXPECT_TRUE(bone.rb->isKinematic);
 }
 
 }  // namespace
