@@ -43,7 +43,7 @@ bool Entered(const std::vector<StateChange>& states, const std::string& value) {
     return false;
 }
 
-TEST(Antagonist, WalksFromZoneToZoneWhileThePlayerStaysInTheStartRoom) {
+TEST(Antagonist, WalksFromZoneToZoneWhileThePlayerStaysAtTheVanStop) {
     const auto run = RunScript("antagonist_patrol.txt");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     const auto states = RodStates(run.trace);
@@ -54,11 +54,14 @@ TEST(Antagonist, WalksFromZoneToZoneWhileThePlayerStaysInTheStartRoom) {
     for (size_t i = 0; i + 1 < states.size(); ++i)
         if (states[i].value == "RANDOM_WAY" && (states[i + 1].value == "IDLE" || states[i + 1].value == "SLEEP")) ++arrivals;
     EXPECT_GE(arrivals, 2);
-    EXPECT_FALSE(Entered(states, "FOLLOWING_PLAYER")) << "the start room is never watched";
+    EXPECT_FALSE(Entered(states, "FOLLOWING_PLAYER")) << "the van stop is never watched";
     std::set<std::string> zones;
     for (const auto& z : Events(run.trace, "rod_zone")) zones.insert(z["zone"]);
     EXPECT_GE(zones.size(), 2u);
-    for (const auto& wp : Events(run.trace, "rod_waypoint")) EXPECT_NE(wp["zone"], "ZoneStartRoom");
+    for (const auto& wp : Events(run.trace, "rod_waypoint")) {
+        EXPECT_NE(wp["zone"], "ZoneVanStop") << "a start room is never walked to";
+        EXPECT_NE(wp["zone"], "ZoneStartRoom");
+    }
     EXPECT_TRUE(Events(run.trace, "rod_catch").empty());
 }
 
@@ -75,7 +78,10 @@ TEST(Antagonist, HearsTheDroppedShovelSeesThePlayerAndGivesUpOnceHeIsOutOfSight)
             chaseStart = states[i].t;
             ASSERT_LT(i + 1, states.size()) << "the chase ends";
             chaseEnd = states[i + 1].t;
-            EXPECT_EQ(states[i + 1].value, "IDLE") << "lost in the start room, which it cannot enter";
+            // Out of sight after the grace period: where he was last seen, or idle once he is
+            // at the van stop, which it does not watch.
+            EXPECT_TRUE(states[i + 1].value == "FOLLOWING_LAST_SEEN_POSITION" || states[i + 1].value == "IDLE")
+                << states[i + 1].value;
         }
     ASSERT_GE(chaseStart, 0) << "it saw him";
     EXPECT_LT(heard.front()["t"].get<double>(), chaseStart) << "the noise turned it toward him";
