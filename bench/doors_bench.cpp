@@ -55,8 +55,6 @@ void BM_Doors(benchmark::State& state) {
             for (auto* door : doors) door->Interact();
         world.Step();
     }
-    state.counters["us_per_frame"] =
-        benchmark::Counter(1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Doors);
 
@@ -79,8 +77,6 @@ void BM_BareTweens(benchmark::State& state) {
         world.Step();
     }
     benchmark::DoNotOptimize(completed);
-    state.counters["us_per_frame"] =
-        benchmark::Counter(1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BareTweens);
 

@@ -17,8 +17,10 @@ namespace fs = std::filesystem;
 
 constexpr const char* kKept = R"({"format": 1, "index": 1, "name": "Configuration", "objects": [
   {"id": "items", "name": "Items", "components": [{"type": "InteractableItemsManager", "fields": {
-     "puzleItems": [{"name": "LLAVE_CASA"}, {"name": "MAP"}],
-     "interactableItems": [{"name": "DOOR"}, {"name": "MAPA"}]}}]},
+     "puzleItems": [{"name": "LLAVE_CASA", "puzleItemTemplate": {"ref": "key"}},
+                    {"name": "MAP", "puzleItemTemplate": {"ref": "map"}}],
+     "interactableItems": [{"name": "DOOR"}, {"name": "MAPA"}]}}],
+   "children": [{"id": "key", "name": "Key", "active": false}, {"id": "map", "name": "Map", "active": false}]},
   {"id": "puzles", "name": "Puzles", "components": [{"type": "PuzlesManager", "fields": {
      "puzles": [{"scene": "BARRIO", "puzleName": "COLOCAR_MAPA"}, {"scene": "CASETA", "puzleName": "LEER_MAPA"}]}}]}]})";
 
