@@ -38,10 +38,12 @@ private:
     std::map<std::string, std::map<long, double>> times_;
 };
 
-inline int Main(int argc, char** argv) {
+// Runs the registered benchmarks through `R` (a console reporter with extra lines).
+template <class R = Reporter>
+int Main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Reporter reporter;
+    R reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/DebugLines.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -73,6 +74,24 @@ void main() {
     }
     outColor = vec4(c, base.a);
 }
+)";
+
+// Debug lines: a position and a colour per end.
+const char* kLineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kLineFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
 )";
 
 // Vertex: position, normal, uv.
@@ -184,6 +203,9 @@ MeshPass::~MeshPass() {
     }
     if (instanceVbo_) gl_.DeleteBuffers(1, &instanceVbo_);
     if (program_) gl_.DeleteProgram(program_);
+    if (lineVao_) gl_.DeleteVertexArrays(1, &lineVao_);
+    if (lineVbo_) gl_.DeleteBuffers(1, &lineVbo_);
+    if (lineProgram_) gl_.DeleteProgram(lineProgram_);
 }
 
 void MeshPass::BuildMesh(int shape, const std::vector<float>& vertices, const std::vector<uint32_t>& indices) {
@@ -235,7 +257,35 @@ bool MeshPass::Init(std::string* error) {
     for (int s = 0; s < 5; ++s) BuildMesh(s, shapes[s].v, shapes[s].i);
     instances_.reserve(256);
     upload_.reserve(256 * 20);
+    lineProgram_ = BuildProgram(gl_, kLineVertex, kLineFragment, error);
+    if (!lineProgram_) return false;
+    lineViewProj_ = gl_.GetUniformLocation(lineProgram_, "uViewProj");
+    gl_.GenVertexArrays(1, &lineVao_);
+    gl_.BindVertexArray(lineVao_);
+    gl_.GenBuffers(1, &lineVbo_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    gl_.EnableVertexAttribArray(0);
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(0));
+    gl_.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    gl_.BindVertexArray(0);
     return true;
+}
+
+void MeshPass::DrawLines(World& world, const Mat4& viewProj) {
+    const DebugLines* list = world.FindService<DebugLines>();
+    if (!list || list->lines().empty()) return;
+    lineUpload_.clear();
+    for (const DebugLines::Line& l : list->lines())
+        for (const Vec3& p : {l.from, l.to})
+            lineUpload_.insert(lineUpload_.end(), {p.x, p.y, p.z, l.color.r, l.color.g, l.color.b, l.color.a});
+    gl_.UseProgram(lineProgram_);
+    gl_.UniformMatrix4fv(lineViewProj_, 1, GL_FALSE, viewProj.m);
+    gl_.BindVertexArray(lineVao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineUpload_.size() * sizeof(float)), lineUpload_.data(),
+                   GL_STREAM_DRAW);
+    gl_.DrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineUpload_.size() / 7));
 }
 
 void MeshPass::Draw(World& world, int width, int height, TextureCache& textures, FrameStats& stats) {
@@ -349,6 +399,7 @@ void MeshPass::Draw(World& world, int width, int height, TextureCache& textures,
         start = end;
     }
     stats.meshes = static_cast<int>(instances_.size());
+    DrawLines(world, viewProj);
     gl_.BindVertexArray(0);
     gl_.Disable(GL_DEPTH_TEST);
 }

@@ -136,9 +136,14 @@ private:
         float color[4];
     };
     void BuildMesh(int shape, const std::vector<float>& vertices, const std::vector<uint32_t>& indices);
+    // The frame's debug lines (engine::DebugLines), over the meshes, depth-tested.
+    void DrawLines(World& world, const Mat4& viewProj);
 
     const gl::Api& gl_;
     GLuint program_ = 0;
+    GLuint lineProgram_ = 0, lineVao_ = 0, lineVbo_ = 0;
+    GLint lineViewProj_ = -1;
+    std::vector<float> lineUpload_;
     GLuint instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
     Mesh meshes_[5];

@@ -1,5 +1,9 @@
 #include "World/InteractableItemsManager.h"
 
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+
 #include "Actors/PlayerController.h"
 #include "Actors/RodBehaviour.h"
 #include "Flow/GameManager.h"
@@ -14,6 +18,8 @@
 #include "engine/data/PlayerPrefs.h"
 #include "engine/i18n/Localization.h"
 #include "engine/reflect/Instantiate.h"
+#include "engine/reflect/SceneLoader.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/trace/Trace.h"
 
 namespace game {
@@ -22,13 +28,83 @@ namespace {
 
 std::string ItemText(PuzleItemName name) { return std::string(engine::EnumName(name)); }
 
-void TracePlaced(const PuzleItemBehaviour& item, GameScene scene) {
-    const auto p = item.transform().position();
+void TraceItem(const char* event, const PuzleItemBehaviour& item, GameScene scene, engine::Vec3 p) {
     engine::World::Current().Service<engine::Trace>().Emit(
-        "item_placed", {{"item", ItemText(item.itemName)},
-                        {"scene", std::string(engine::EnumName(scene))},
-                        {"position", {p.x, p.y, p.z}}});
+        event, {{"item", ItemText(item.itemName)},
+                {"scene", std::string(engine::EnumName(scene))},
+                {"position", {p.x, p.y, p.z}}});
 }
+
+void TracePlaced(const PuzleItemBehaviour& item, GameScene scene) {
+    TraceItem("item_placed", item, scene, item.transform().position());
+}
+
+// True when the registered component type `type` is `base` or derives from it.
+bool IsA(const std::string& type, std::string_view base) {
+    const auto& registry = engine::TypeRegistry::Instance();
+    for (const engine::TypeInfo* info = registry.Find(type); info;) {
+        if (info->name() == base) return true;
+        if (info->baseName() == info->name()) break;
+        info = registry.Find(info->baseName());
+    }
+    return false;
+}
+
+// Calls `visit(object)` for every object entry of a scene file, children included.
+void EachObject(const nlohmann::json& objects, const std::function<void(const nlohmann::json&)>& visit) {
+    if (!objects.is_array()) return;
+    for (const nlohmann::json& object : objects) {
+        if (!object.is_object()) continue;
+        visit(object);
+        if (auto children = object.find("children"); children != object.end()) EachObject(*children, visit);
+    }
+}
+
+// An item record with no template has its item as an object of a level scene; a record
+// with neither would never appear in the game.
+std::vector<std::string> ItemRecordsHaveAnItem(const std::vector<engine::CheckedFile>& files) {
+    std::set<std::string> placedItems;  // itemName of every item object in a level scene
+    for (const auto& file : files) {
+        const int index = file.doc->value("index", -1);
+        if (index < kFirstLevelScene || index >= kGameOverScene || !file.doc->contains("objects")) continue;
+        EachObject((*file.doc)["objects"], [&](const nlohmann::json& object) {
+            if (!object.contains("components") || !object["components"].is_array()) return;
+            for (const nlohmann::json& c : object["components"]) {
+                if (!c.is_object() || !IsA(c.value("type", ""), "PuzleItemBehaviour")) continue;
+                const auto fields = c.find("fields");
+                if (fields == c.end() || !fields->is_object()) continue;
+                if (auto name = fields->find("itemName"); name != fields->end() && name->is_string())
+                    placedItems.insert(name->get<std::string>());
+            }
+        });
+    }
+    std::vector<std::string> faults;
+    for (const auto& file : files) {
+        if (!file.doc->contains("objects")) continue;
+        EachObject((*file.doc)["objects"], [&](const nlohmann::json& object) {
+            if (!object.contains("components") || !object["components"].is_array()) return;
+            for (const nlohmann::json& c : object["components"]) {
+                if (!c.is_object() || !IsA(c.value("type", ""), "InteractableItemsManager")) continue;
+                const auto fields = c.find("fields");
+                if (fields == c.end() || !fields->is_object() || !fields->contains("puzleItems")) continue;
+                const nlohmann::json& records = (*fields)["puzleItems"];
+                for (size_t i = 0; records.is_array() && i < records.size(); ++i) {
+                    const nlohmann::json& record = records[i];
+                    const std::string name = record.is_object() ? record.value("name", "NONE") : "NONE";
+                    if (name == "NONE") continue;
+                    const auto templ = record.find("puzleItemTemplate");
+                    if (templ != record.end() && !templ->is_null()) continue;
+                    if (placedItems.count(name)) continue;
+                    faults.push_back(file.path + ": object '" + object.value("id", "?") + "': field 'puzleItems[" +
+                                     std::to_string(i) + "].puzleItemTemplate': the item " + name +
+                                     " has no template and no object in a level scene");
+                }
+            }
+        });
+    }
+    return faults;
+}
+[[maybe_unused]] const bool itemRecordsCheck = engine::AddFilesCheck(ItemRecordsHaveAnItem);
 
 }  // namespace
 
@@ -220,6 +296,7 @@ void InteractableItemsManager::FinishGameplayScene() {
             item->SetKinematic(true);
             record->tempLocation = PuzleItemTempLocation(current, item->transform().position(),
                                                          item->transform().rotation().eulerAngles());
+            TraceItem("item_left", *item, current, record->tempLocation.position);
             item->transform().SetParent(&transform(), true);
             if (slingshot) {
                 record->isDirty = false;

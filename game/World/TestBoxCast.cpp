@@ -1,8 +1,10 @@
 #include "World/TestBoxCast.h"
 
+#include "engine/core/DebugLines.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
@@ -24,6 +26,20 @@ bool TestBoxCast::IsOwnPart(const engine::Transform& t) const {
     for (const engine::Transform* p = &t; p; p = p->parent())
         if (p == &transform()) return true;
     return false;
+}
+
+void TestBoxCast::FixedUpdate() {
+    if (!showCast) return;
+    constexpr engine::Color kCyan{0.f, 1.f, 1.f, 1.f};
+    auto& lines = engine::World::Current().Service<engine::DebugLines>();
+    const engine::Vec3 start = transform().position();
+    const engine::Vec3 end = start + transform().forward() * m_MaxDistance;
+    const engine::Quat q = transform().rotation();
+    lines.AddBox(start, customSize, q, kCyan);
+    lines.AddBox(end, customSize, q, kCyan);
+    const auto from = engine::DebugLines::Corners(start, customSize, q);
+    const auto to = engine::DebugLines::Corners(end, customSize, q);
+    for (size_t i = 0; i < from.size(); ++i) lines.Add(from[i], to[i], kCyan);
 }
 
 bool TestBoxCast::CanRelease() const {

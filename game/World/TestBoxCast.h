@@ -27,6 +27,9 @@ public:
 
     static void Describe(engine::TypeDescriber<TestBoxCast>& f);
     void Awake() override;
+    // With showCast, draws the cast each physics step: the start box, the end box and the
+    // edges between them, in cyan.
+    void FixedUpdate() override;
     // True when the swept box meets no collider of `layers` (triggers never count).
     bool CanRelease() const;
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,47 @@ TEST(CarryItem, TheDriverWalksToTheShovelTakesItAndThrowsItDown) {
     for (const auto& s : seen)
         if (at < want.size() && s == want[at]) ++at;
     EXPECT_EQ(at, want.size()) << testing::PrintToString(seen);
+}
+
+TEST(CarryItem, TheDriverTravelsByTheVansMapsAndFindsTheDroppedItemWhereItFell) {
+    const auto lines = RunScript("leave_and_return_with_item.txt");
+    // The path a player sees, in order: the shovel taken in the neighbourhood, the map
+    // window opened from the van, the shovel still in hand in the new quarter, dropped
+    // there, left lying when the level is left, and shown there again on return.
+    std::vector<std::string> seen;
+    std::optional<nlohmann::json> left, placedOnReturn;
+    int lastScene = -1;
+    for (const auto& l : lines) {
+        const std::string ev = l["ev"];
+        if (ev == "sound" && l["group"] == "grab_item") seen.push_back("grab_item");
+        if (ev == "hand") seen.push_back("hand " + l["state"].get<std::string>());
+        if (ev == "window" && l["name"] == "MapWindow" && l["shown"] == true) seen.push_back("map");
+        if (ev == "scene_loaded") {
+            lastScene = l["index"];
+            seen.push_back("scene " + std::to_string(lastScene));
+        }
+        if (ev == "item_left" && l["item"] == "PALA") {
+            seen.push_back("left " + l["scene"].get<std::string>());
+            left = l["position"];
+        }
+        if (ev == "item_placed" && l["item"] == "PALA" && lastScene == 5 && left) {
+            seen.push_back("placed " + l["scene"].get<std::string>());
+            placedOnReturn = l["position"];
+        }
+    }
+    const std::vector<std::string> want = {"scene 3",    "grab_item",  "hand HELD",        "map",
+                                           "hand TRAVELLING", "scene 5", "hand HELD",      "hand EMPTY",
+                                           "map",        "left BARRIONUEVO", "scene 6",    "map",
+                                           "scene 5",    "placed BARRIONUEVO"};
+    size_t at = 0;
+    for (const auto& s : seen)
+        if (at < want.size() && s == want[at]) ++at;
+    ASSERT_EQ(at, want.size()) << testing::PrintToString(seen);
+    ASSERT_TRUE(left && placedOnReturn);
+    EXPECT_LT((*left)[1].get<double>(), 0.5);  // on the ground, not in the hand
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR((*placedOnReturn)[i].get<double>(), (*left)[i].get<double>(), 1e-4) << i;
+    EXPECT_EQ(lines.back()["ev"], "run_end");
+    EXPECT_EQ(lines.back()["reason"], "quit");
 }
 
 class Neighbourhood : public ::testing::Test {

@@ -3,6 +3,7 @@
 // padlock gone after it broke, the boards and the free-space box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "World/UsePuzleActionWeapon.h"
 #include "World/UsePuzleItemAction.h"
 #include "World/WindowTableBehaviour.h"
+#include "engine/core/DebugLines.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -390,6 +392,36 @@ TEST_F(UseActions, BoxTestIsFreeOnlyWithNothingOfItsLayersInTheCast) {
     EXPECT_FALSE(box.CanRelease());
     box.layers = engine::LayerMask::Nothing();
     EXPECT_TRUE(box.CanRelease());
+}
+
+// Shown, the cast is drawn each physics step and gone the frame after it is hidden: its
+// start box where the item is, its end box m_MaxDistance ahead, and the eight links.
+TEST_F(UseActions, BoxTestDrawsItsCastOnlyWhileShown) {
+    auto& item = world.CreateGameObject("Rifle");
+    item.transform().setPosition({1, 0, 0});
+    item.transform().setRotation(engine::Quat::Euler({0, 90, 0}));  // forward is +x
+    auto& box = item.AddComponent<game::TestBoxCast>();
+    box.customSize = {0.5f, 0.25f, 0.25f};
+    box.m_MaxDistance = 2.f;
+    auto& lines = world.Service<engine::DebugLines>();
+    world.Step();
+    EXPECT_TRUE(lines.lines().empty());
+
+    box.showCast = true;
+    world.Step();
+    ASSERT_EQ(lines.lines().size(), 12u + 12u + 8u);
+    float minX = 1e9f, maxX = -1e9f;
+    for (const auto& l : lines.lines()) {
+        EXPECT_EQ(l.color, (engine::Color{0, 1, 1, 1}));
+        for (const engine::Vec3& p : {l.from, l.to}) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    }
+    // The box's depth (z half extent 0.25) lies along x once turned.
+    EXPECT_NEAR(minX, 1.f - 0.25f, 1e-4f);
+    EXPECT_NEAR(maxX, 3.f + 0.25f, 1e-4f);
+
+    box.showCast = false;
+    world.Step();
+    EXPECT_TRUE(lines.lines().empty());
 }
 
 TEST_F(UseActions, AnimatedActionRunsTheNearerWayAndIsBusyMeanwhile) {
