@@ -158,8 +158,8 @@ public:
     engine::Ref<engine::GameObject> electricEffect;
     std::string lastHitTag;
     // The ragdoll's bones, the first one the root of the chain (the pelvis): each other
-    // bone hangs from the nearest listed bone above it in the hierarchy (else the first)
-    // and is held within its captured distance of it while the ragdoll falls.
+    // bone hangs from its nearest ancestor among the bones listed before it (else from
+    // the first) and is held within its captured distance of it while the ragdoll falls.
     std::vector<RagDollItem> ragdollJoints;
     void UpdateRagDollInfo();
     void SetPlayerCollisionWithBones(bool collision);
