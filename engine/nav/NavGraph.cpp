@@ -120,8 +120,14 @@ NavMeshBuildInput NavGraph::Gather() const {
             Log::Error("Navigation: " + Where(*l) + ": the ladder link needs a start and an end");
             continue;
         }
-        in.links.push_back({l->gameObject().name(), l->start->transform().position(), l->end->transform().position(),
-                            0.5f, l->bidirectional});
+        const Vec3 from = l->start->transform().position(), to = l->end->transform().position();
+        // A link outside its ladder volume would fail the whole bake: the graph is built
+        // without it, and the antagonist never climbs there.
+        if (!in.ladders.back().box.Contains((from + to) * 0.5f)) {
+            Log::Error("Navigation: " + Where(*l) + ": the ladder link lies outside its ladder volume; left out");
+            continue;
+        }
+        in.links.push_back({l->gameObject().name(), from, to, 0.5f, l->bidirectional});
     }
     return in;
 }

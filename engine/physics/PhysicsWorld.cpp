@@ -466,8 +466,6 @@ void PhysicsWorld::Impl::RemoveCollider(int slot, bool fromBody) {
     const int body = r.body;
     const bool inCompound = r.child >= 0;
     DropPairs(r.id);
-    for (auto it = ignored.begin(); it != ignored.end();)
-        it = (it->a == r.id || it->b == r.id) ? ignored.erase(it) : std::next(it);
     r.c->slot_ = kNoSlot;
     r.c = nullptr;
     r.shape.reset();
@@ -993,6 +991,12 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     const Impl::PairKey k{std::min(a.instanceId(), b.instanceId()), std::max(a.instanceId(), b.instanceId())};
     if (ignore) impl_->ignored.insert(k);
     else impl_->ignored.erase(k);
+}
+
+void PhysicsWorld::Forget(const Collider& c) {
+    const uint64_t id = c.instanceId();
+    for (auto it = impl_->ignored.begin(); it != impl_->ignored.end();)
+        it = (it->a == id || it->b == id) ? impl_->ignored.erase(it) : std::next(it);
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {

@@ -77,6 +77,7 @@ void RodBehaviour::Describe(engine::TypeDescriber<RodBehaviour>& f) {
     f.field("cameraPositionCatchPlayerCrouch", &RodBehaviour::cameraPositionCatchPlayerCrouch);
     f.field("freezeParticles", &RodBehaviour::freezeParticles);
     f.field("electricEffect", &RodBehaviour::electricEffect);
+    f.field("ragdollJoints", &RodBehaviour::ragdollJoints);
     f.method("StartFreezeParticles", &RodBehaviour::StartFreezeParticles);
     f.method("FinishedFreezingPlayer", &RodBehaviour::FinishedFreezingPlayer);
     f.method("PlayStepSound", &RodBehaviour::PlayStepSound);
@@ -90,7 +91,13 @@ void RodBehaviour::Awake() {
     lastTimeSeenPlayer = -20.f;
     canSearch = false;
     player = PlayerController::instance.get();
+    UpdateRagDollInfo();
+    SetPlayerCollisionWithBones(false);
     UpdateGameMode();
+    // The player's sight body stands where his eyes are, above his short capsule, for the
+    // antagonist's rays alone: it touches nothing.
+    if (const int body = engine::LayerMask::NameToLayer("PlayerBody"); body >= 0)
+        for (int layer = 0; layer < 32; ++layer) engine::Physics::IgnoreLayerCollision(body, layer, true);
     gameObject().SetActive(false);
 }
 
@@ -384,6 +391,10 @@ void RodBehaviour::StartRandomWay() {
 }
 
 void RodBehaviour::StartRandomWay(WaypointBehaviour& wp) {
+    auto* parent = wp.transform().parent();
+    engine::World::Current().Service<engine::Trace>().Emit(
+        "rod_waypoint",
+        {{"waypoint", wp.gameObject().name()}, {"zone", parent ? parent->gameObject().name() : std::string()}});
     lastWaypoint = &wp;
     destination = wp.transform().position();
     needChangeState = true;
@@ -468,6 +479,8 @@ void RodBehaviour::OnEnterNewZone(WayPointsZoneBehaviour& zone) {
         auto* scene = RodSceneController::instance.get();
         if (scene && scene->AreConnectedZones(&zone, player->currentZone.get())) engine::Log::Debug("esconderse!!");
     }
+    if (currentZone.get() != &zone)
+        engine::World::Current().Service<engine::Trace>().Emit("rod_zone", {{"zone", zone.gameObject().name()}});
     currentZone = &zone;
 }
 
@@ -521,6 +534,7 @@ void RodBehaviour::FinalizeMovement(engine::Vec3 nextPosition, engine::Quat next
 // ---- Life cycle -------------------------------------------------------------------------------
 
 void RodBehaviour::ResetRod() {
+    if (state == RodState::DEAD) RestoreFromDead();
     SetCapsuleEnabled(true);
     engine::Log::Debug("ResetRod");
     CancelInvoke();

@@ -13,6 +13,10 @@ public:
     RodState state = RodState::IDLE;
 
     static void Describe(engine::TypeDescriber<WaypointBehaviour>& f);
+    // False for the states a way point cannot hand over on arrival: a catch, a walk or a
+    // chase needs a target the way point does not give.
+    static bool IsArrivalState(RodState s);
+    // A way point naming such a state is reported and taken as IDLE.
     void Awake() override;
 };
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavGraph.h"
 #include "engine/nav/NavSystem.h"
@@ -64,6 +68,45 @@ TEST_F(NavGraphTest, SceneWithoutGroundLogsAndRegistersNothing) {
     world.EndBuild();
     EXPECT_FALSE(graph.built());
     EXPECT_EQ(world.Service<engine::NavSystem>().graph("ground"), nullptr);
+}
+
+// A ladder link placed outside its own ladder volume would fail the whole bake: the
+// graph is built without that link, and one line names it.
+TEST_F(NavGraphTest, ALadderLinkOutsideItsVolumeIsLeftOutOfAGraphThatStillBuilds) {
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    world.BeginBuild();
+    Box("Floor", {0, -0.1f, 0}, {20, 0.2f, 20});
+    Box("Platform", {6, 1.5f, -6}, {4, 3, 4});
+    auto link = [&](const char* name, Vec3 volumeAt) -> engine::NavLadderLink& {
+        auto& bottom = world.CreateGameObject(std::string(name) + "Bottom");
+        bottom.transform().setPosition({3.4f, 0, -6});
+        auto& top = world.CreateGameObject(std::string(name) + "Top");
+        top.transform().setPosition({4.5f, 3, -6});
+        auto& volume = world.CreateGameObject(name);
+        volume.transform().setPosition(volumeAt);
+        auto& l = volume.AddComponent<engine::NavLadderLink>();
+        l.start = &bottom;
+        l.end = &top;
+        l.size = {1.4f, 3.5f, 1};
+        return l;
+    };
+    link("GoodLadder", {4, 1.5f, -6});
+    link("StrayLadder", {-6, 1.5f, 6});
+    auto& graph = world.CreateGameObject("Navigation").AddComponent<engine::NavGraph>();
+    graph.cacheName = "navgraph-stray-link-test";
+    world.EndBuild();
+    engine::Log::RemoveSink(sink);
+
+    ASSERT_TRUE(graph.built());
+    auto* mesh = world.Service<engine::NavSystem>().graph("ground");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->linkCount(), 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("StrayLadder"), std::string::npos) << errors[0];
+    EXPECT_EQ(mesh->FindPath({-5, 0, 5}, {6, 3, -6}).status, engine::NavPathStatus::Complete) << "up the good ladder";
 }
 
 }  // namespace
