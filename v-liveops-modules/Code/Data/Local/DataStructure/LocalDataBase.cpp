@@ -40,8 +40,8 @@ std::shared_ptr<LocalDataParent> LocalDataParent::Create(std::string label, Loca
 }
 
 bool LocalDataParent::Register(std::shared_ptr<LocalDataBase> node) {
-    if (!node || Contains(node->label)) return false;
-    byLabel_.emplace(node->label, children_.size());
+    if (!node) return false;
+    if (!byLabel_.try_emplace(node->label, children_.size()).second) return false;
     children_.push_back(std::move(node));
     ++registrations_;
     return true;
