@@ -40,16 +40,23 @@ std::shared_ptr<LocalDataParent> LocalDataParent::Create(std::string label, Loca
 }
 
 bool LocalDataParent::Register(std::shared_ptr<LocalDataBase> node) {
-    if (!node) return false;
-    if (!byLabel_.try_emplace(node->label, children_.size()).second) return false;
+    if (!node || Contains(node->label)) return false;
+    byLabel_.Add(PositionIndex::Hash(node->label));
     children_.push_back(std::move(node));
     ++registrations_;
     return true;
 }
 
 std::shared_ptr<LocalDataBase> LocalDataParent::Find(std::string_view childLabel) const {
-    auto it = byLabel_.find(childLabel);
-    return it != byLabel_.end() ? children_[it->second] : nullptr;
+    bool stale = false;
+    auto place = byLabel_.Find(
+        PositionIndex::Hash(childLabel), [&](uint32_t i) { return children_[i]->label == childLabel; }, &stale);
+    if (place) return children_[*place];
+    if (!stale) return nullptr;
+    // Relabelled since it was registered: the plain search.
+    for (const auto& child : children_)
+        if (child->label == childLabel) return child;
+    return nullptr;
 }
 
 void LocalDataParent::UpdateReference(CloudDictionary& childData) const {

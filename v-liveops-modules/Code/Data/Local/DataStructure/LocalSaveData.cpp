@@ -18,15 +18,16 @@ bool IsValidModuleName(std::string_view name) {
 std::shared_ptr<LocalDataBase> LocalSaveDataStructureBase::FindStored(std::string_view label) const {
     size_t from = storedIndexed_.size;
     if (!storedIndexed_.Covers(storedData)) {
-        storedIndex_.clear();
+        storedIndex_.Clear();
         from = 0;
     }
-    for (size_t i = from; i < storedData.size(); ++i) storedIndex_.emplace(storedData[i]->label, i);
+    for (size_t i = from; i < storedData.size(); ++i) storedIndex_.Add(PositionIndex::Hash(storedData[i]->label));
     storedIndexed_.Set(storedData);
-    auto it = storedIndex_.find(label);
-    if (it == storedIndex_.end()) return nullptr;
-    const auto& node = storedData[it->second];
-    if (node->label == label) return node;
+    bool stale = false;
+    auto place = storedIndex_.Find(
+        PositionIndex::Hash(label), [&](uint32_t i) { return storedData[i]->label == label; }, &stale);
+    if (place) return storedData[*place];
+    if (!stale) return nullptr;
     // Relabelled since it was indexed: the plain search.
     for (const auto& n : storedData)
         if (n->label == label) return n;
@@ -63,10 +64,28 @@ void LocalSaveData::VisitLiveValues(const std::function<void(const std::shared_p
     for (const auto& node : storedData) Visit(node, visit);
 }
 
+namespace {
+
+// Whether the node's full label (prefix + label) is `fullLabel`, without building it.
+bool HasFullLabel(const LocalDataBase& node, std::string_view fullLabel) {
+    const size_t p = node.prefix.size();
+    return fullLabel.size() == p + node.label.size() && fullLabel.compare(0, p, node.prefix) == 0 &&
+           fullLabel.compare(p, std::string_view::npos, node.label) == 0;
+}
+
+}  // namespace
+
+void LocalSaveData::IndexLive(const std::shared_ptr<LocalDataBase>& value) const {
+    scratch_.assign(value->prefix).append(value->label);
+    liveIndex_.Add(PositionIndex::Hash(scratch_));
+    liveValues_.push_back(value);
+}
+
 void LocalSaveData::SyncLiveIndex() const {
-    auto add = [this](const std::shared_ptr<LocalDataBase>& v) { liveIndex_.emplace(v->GetFullLabel(), v); };
+    auto add = [this](const std::shared_ptr<LocalDataBase>& v) { IndexLive(v); };
     if (liveIndexRegistrations_ != LocalDataParent::registrations() || !liveIndexed_.Covers(storedData)) {
-        liveIndex_.clear();
+        liveIndex_.Clear();
+        liveValues_.clear();
         VisitLiveValues(add);
     } else {
         for (size_t i = liveIndexed_.size; i < storedData.size(); ++i) Visit(storedData[i], add);
@@ -78,19 +97,27 @@ void LocalSaveData::SyncLiveIndex() const {
 void LocalSaveData::IndexCreated(const std::shared_ptr<LocalDataBase>& node, uint64_t registrationsBefore) {
     if (liveIndexRegistrations_ != registrationsBefore || LocalDataParent::registrations() != registrationsBefore + 1)
         return;  // something else changed a tree meanwhile: the next lookup rebuilds
-    liveIndex_.emplace(node->GetFullLabel(), node);
+    IndexLive(node);
     liveIndexRegistrations_ = LocalDataParent::registrations();
 }
 
 std::shared_ptr<LocalDataBase> LocalSaveData::FindLiveValue(std::string_view fullLabel) const {
     SyncLiveIndex();
-    auto it = liveIndex_.find(fullLabel);
-    if (it == liveIndex_.end()) return nullptr;
-    if (auto v = it->second.lock(); v && v->GetFullLabel() == fullLabel) return v;
-    // A node relabelled since it was indexed: the plain search.
+    bool stale = false;
     std::shared_ptr<LocalDataBase> found;
+    liveIndex_.Find(
+        PositionIndex::Hash(fullLabel),
+        [&](uint32_t i) {
+            auto v = liveValues_[i].lock();
+            if (!v || !HasFullLabel(*v, fullLabel)) return false;
+            found = std::move(v);
+            return true;
+        },
+        &stale);
+    if (found || !stale) return found;
+    // A node relabelled (or gone) since it was indexed: the plain search.
     VisitLiveValues([&](const std::shared_ptr<LocalDataBase>& v) {
-        if (!found && v->GetFullLabel() == fullLabel) found = v;
+        if (!found && HasFullLabel(*v, fullLabel)) found = v;
     });
     return found;
 }

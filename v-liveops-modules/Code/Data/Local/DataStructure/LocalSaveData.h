@@ -47,7 +47,7 @@ protected:
     };
 
 private:
-    mutable LabelMap<size_t> storedIndex_;
+    mutable PositionIndex storedIndex_;  // places are positions in storedData
     mutable IndexedSpan storedIndexed_;
 };
 
@@ -107,8 +107,12 @@ private:
     void SyncLiveIndex() const;
     // Adds a value just created under a parent, when the index was up to date before.
     void IndexCreated(const std::shared_ptr<LocalDataBase>& node, uint64_t registrationsBefore);
+    void IndexLive(const std::shared_ptr<LocalDataBase>& value) const;
 
-    mutable LabelMap<std::weak_ptr<LocalDataBase>> liveIndex_;
+    // Every live value by full label: places are positions in liveValues_.
+    mutable PositionIndex liveIndex_;
+    mutable std::vector<std::weak_ptr<LocalDataBase>> liveValues_;
+    mutable std::string scratch_;
     mutable uint64_t liveIndexRegistrations_ = ~uint64_t{0};
     mutable IndexedSpan liveIndexed_;
 };
