@@ -247,6 +247,27 @@ TEST(SaveDataTree, ALookupRecordStandingInTheTreeOnlyLendsItsValue) {
     EXPECT_EQ(module.FindStored("gone"), gone);
 }
 
+// Among many nodes (the indexes grow past their first size) each is found under its
+// label and full label, and one relabelled after it was indexed is never returned for
+// the label it no longer has.
+TEST(SaveDataTree, LookupsNeverReturnANodeUnderALabelItNoLongerHas) {
+    LocalSaveData module("Data");
+    auto parent = module.GetParentData("P");
+    for (int i = 0; i < 100; ++i) {
+        module.GetLocalData<int32_t>("top" + std::to_string(i), i);
+        module.GetLocalData<int32_t>("child" + std::to_string(i), i, parent.get());
+    }
+    for (int i : {0, 50, 99}) {
+        EXPECT_EQ(AsLocalData<int32_t>(module.FindStored("top" + std::to_string(i)))->Content(), i);
+        EXPECT_EQ(module.FindLiveValue("P_child" + std::to_string(i)), parent->Find("child" + std::to_string(i)));
+    }
+    module.FindStored("top7")->label = "moved";
+    parent->Find("child7")->label = "moved";
+    EXPECT_EQ(module.FindStored("top7"), nullptr);
+    EXPECT_EQ(parent->Find("child7"), nullptr);
+    EXPECT_EQ(module.FindLiveValue("P_child7"), nullptr);
+}
+
 TEST(SaveDataTree, ModuleNames) {
     for (const char* good : {"Data", "save_1", "A-b", "x"}) EXPECT_TRUE(IsValidModuleName(good)) << good;
     for (const char* bad : {"", "../x", "a/b", "a.b", "a b", "ñ"}) EXPECT_FALSE(IsValidModuleName(bad)) << bad;

@@ -7,6 +7,18 @@
 
 namespace liveops {
 
+std::shared_ptr<LocalDataBase> FindLabelled(const PositionIndex& index,
+                                            const std::vector<std::shared_ptr<LocalDataBase>>& list,
+                                            std::string_view label) {
+    bool stale = false;
+    auto place = index.Find(PositionIndex::Hash(label), [&](uint32_t i) { return list[i]->label == label; }, &stale);
+    if (place) return list[*place];
+    if (!stale) return nullptr;
+    for (const auto& node : list)
+        if (node->label == label) return node;
+    return nullptr;
+}
+
 const std::string& LocalDataBase::FullLabel() {
     m_fullLabel = prefix + label;
     return m_fullLabel;
@@ -48,15 +60,7 @@ bool LocalDataParent::Register(std::shared_ptr<LocalDataBase> node) {
 }
 
 std::shared_ptr<LocalDataBase> LocalDataParent::Find(std::string_view childLabel) const {
-    bool stale = false;
-    auto place = byLabel_.Find(
-        PositionIndex::Hash(childLabel), [&](uint32_t i) { return children_[i]->label == childLabel; }, &stale);
-    if (place) return children_[*place];
-    if (!stale) return nullptr;
-    // Relabelled since it was registered: the plain search.
-    for (const auto& child : children_)
-        if (child->label == childLabel) return child;
-    return nullptr;
+    return FindLabelled(byLabel_, children_, childLabel);
 }
 
 void LocalDataParent::UpdateReference(CloudDictionary& childData) const {

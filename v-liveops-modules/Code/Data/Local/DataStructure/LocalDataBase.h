@@ -120,6 +120,12 @@ protected:
     static bool Attach(const std::shared_ptr<LocalDataBase>& node, LocalDataParent* parent);
 };
 
+// The first node of `list` labelled `label`, through `index` (whose places are positions
+// in `list`); one relabelled since it was indexed is found by the plain search.
+std::shared_ptr<LocalDataBase> FindLabelled(const PositionIndex& index,
+                                            const std::vector<std::shared_ptr<LocalDataBase>>& list,
+                                            std::string_view label);
+
 class LocalDataParent : public LocalDataBase {
 public:
     // A parent node; under `parent` registered there (null when the label is taken).

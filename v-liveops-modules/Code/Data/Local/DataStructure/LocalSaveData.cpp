@@ -23,15 +23,7 @@ std::shared_ptr<LocalDataBase> LocalSaveDataStructureBase::FindStored(std::strin
     }
     for (size_t i = from; i < storedData.size(); ++i) storedIndex_.Add(PositionIndex::Hash(storedData[i]->label));
     storedIndexed_.Set(storedData);
-    bool stale = false;
-    auto place = storedIndex_.Find(
-        PositionIndex::Hash(label), [&](uint32_t i) { return storedData[i]->label == label; }, &stale);
-    if (place) return storedData[*place];
-    if (!stale) return nullptr;
-    // Relabelled since it was indexed: the plain search.
-    for (const auto& n : storedData)
-        if (n->label == label) return n;
-    return nullptr;
+    return FindLabelled(storedIndex_, storedData, label);
 }
 
 bool LocalSaveData::RegisterData(const std::shared_ptr<LocalDataBase>& node) {
