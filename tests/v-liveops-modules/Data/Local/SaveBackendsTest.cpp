@@ -350,7 +350,8 @@ TEST(BinaryFormat, CompactFormKeepsEveryShape) {
 }
 
 // Hand-made binary records: a chain of parents `depth` deep, or one parent holding
-// `values` int values, in the form the writer produces.
+// `values` int values, in the first version of the binary form (files written before the
+// second must keep loading).
 struct BinaryBytes {
     std::string out = std::string("NVSD") + '\x01';
     void U8(uint8_t v) { out.push_back(static_cast<char>(v)); }

@@ -32,8 +32,10 @@ using CloudDictionary = nlohmann::ordered_json;
 // first added is found first.
 class PositionIndex {
 public:
-    static uint64_t Hash(std::string_view key) {
-        const uint64_t h = std::hash<std::string_view>{}(key);
+    // 32 bits: a slot is 8 bytes, so a big table takes half the cache a wide one would.
+    static uint32_t Hash(std::string_view key) {
+        const uint64_t wide = std::hash<std::string_view>{}(key);
+        const auto h = static_cast<uint32_t>(wide ^ (wide >> 32));
         return h ? h : 1;  // 0 marks an empty slot
     }
     void Clear() {
@@ -42,7 +44,7 @@ public:
     }
     size_t size() const { return hashes_.size(); }
     // Adds the next entry (its place is size() before the call).
-    void Add(uint64_t hash) {
+    void Add(uint32_t hash) {
         if ((hashes_.size() + 1) * 2 > slots_.size()) Grow();
         Place(hash, static_cast<uint32_t>(hashes_.size()));
         hashes_.push_back(hash);
@@ -51,7 +53,7 @@ public:
     // when an entry of that hash was passed that does not have the key (one relabelled
     // since it was added, or the rare other key of the same hash).
     template <class Has>
-    std::optional<uint32_t> Find(uint64_t hash, Has has, bool* stale = nullptr) const {
+    std::optional<uint32_t> Find(uint32_t hash, Has has, bool* stale = nullptr) const {
         if (slots_.empty()) return std::nullopt;
         const size_t mask = slots_.size() - 1;
         for (size_t i = hash & mask; slots_[i].hash != 0; i = (i + 1) & mask) {
@@ -64,10 +66,10 @@ public:
 
 private:
     struct Slot {
-        uint64_t hash = 0;
+        uint32_t hash = 0;
         uint32_t place = 0;
     };
-    void Place(uint64_t hash, uint32_t place) {
+    void Place(uint32_t hash, uint32_t place) {
         const size_t mask = slots_.size() - 1;
         size_t i = hash & mask;
         while (slots_[i].hash != 0) i = (i + 1) & mask;
@@ -78,7 +80,7 @@ private:
         for (size_t k = 0; k < hashes_.size(); ++k) Place(hashes_[k], static_cast<uint32_t>(k));
     }
     std::vector<Slot> slots_;       // a power of two, at most half full
-    std::vector<uint64_t> hashes_;  // by place, to re-place them in order on growth
+    std::vector<uint32_t> hashes_;  // by place, to re-place them in order on growth
 };
 
 enum class LocalDataKind : uint8_t { Plain = 0, Parent = 1, Int = 2, Bool = 3, Long = 4, String = 5, Float = 6 };
