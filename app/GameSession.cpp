@@ -185,7 +185,7 @@ bool GameSession::Boot(const Script& script, std::string* error) {
     trace.Start(options_.seed, options_.dt, NIVALOR_VERSION);
     engine::Log::SetEcho(false);
     if (options_.echoLog)
-        impl_->console = std::make_unique<ConsoleSink>(options_.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
+        impl_->console = std::make_unique<ConsoleSink>(options_.verbose ? engine::LogLevel::Debug : engine::LogLevel::Info);
     impl_->logSink = std::make_unique<engine::LogSink>(trace);
 
     auto& dataFolder = w.Service<engine::DataFolder>();

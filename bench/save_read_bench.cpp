@@ -10,7 +10,7 @@
 
 namespace {
 
-// The bytes of such a record, in the form the writer produces.
+// The bytes of such a record, in the first version of the binary form (still read).
 std::string WideRecord(uint32_t values) {
     std::string out = std::string("NVSD") + '\x01';
     auto u8 = [&](uint8_t v) { out.push_back(static_cast<char>(v)); };

@@ -41,11 +41,12 @@ class Event {
 public:
     using Listener = std::function<void(Args...)>;
 
-    Event() : state_(std::make_shared<State>()) {}
+    Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
     [[nodiscard]] Subscription Subscribe(Listener listener) {
+        if (!state_) state_ = std::make_shared<State>();
         auto entry = std::make_shared<Entry>(Entry{std::move(listener), true});
         state_->entries.push_back(entry);
         std::weak_ptr<State> weak = state_;
@@ -60,14 +61,16 @@ public:
     }
 
     void Invoke(Args... args) const {
+        if (!state_) return;
         auto snapshot = state_->entries;  // listeners added during the raise wait for the next one
         for (auto& e : snapshot)
             if (e->alive) e->listener(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-    size_t listenerCount() const { return state_->entries.size(); }
+    size_t listenerCount() const { return state_ ? state_->entries.size() : 0; }
     void Clear() {
+        if (!state_) return;
         for (auto& e : state_->entries) e->alive = false;
         state_->entries.clear();
     }
@@ -80,6 +83,8 @@ private:
     struct State {
         std::vector<std::shared_ptr<Entry>> entries;
     };
+    // Made by the first Subscribe: an event nobody listens to costs no allocation
+    // (save-data values carry two each, and most are never listened to).
     std::shared_ptr<State> state_;
 };
 

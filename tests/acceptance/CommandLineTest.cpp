@@ -110,12 +110,15 @@ TEST(CommandLine, ARunTimeFailureIsPrintedOnceAndEndsTheTrace) {
     fs::remove_all(dir);
 }
 
-TEST(CommandLine, TheConsoleShowsWarningsAndTheStatusLineNotDebugLines) {
+// A first run (offline, fresh data folder) shows the status line and nothing else: the
+// console takes info and above, and what a developer needs is written at debug.
+TEST(CommandLine, TheNewcomersRunShowsOnlyTheStatusLine) {
     ProcessRun run = RunNivalor("--for 20");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Count(run.stderrText, "[debug]"), 0) << run.stderrText;
-    EXPECT_EQ(Count(run.stderrText, "at the menu (headless); data folder "), 1) << run.stderrText;
-    EXPECT_NE(run.stderrText.find("stop with Ctrl-C"), std::string::npos);
+    const auto lines = run.StderrLines();
+    ASSERT_EQ(lines.size(), 1u) << run.stderrText;
+    EXPECT_NE(lines[0].find("at the menu (headless); data folder "), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("stop with Ctrl-C"), std::string::npos);
     // The trace keeps every line as written, rich text included.
     bool debugTraced = false;
     for (const auto& l : run.trace) debugTraced = debugTraced || (l["ev"] == "log" && l["level"] == "debug");

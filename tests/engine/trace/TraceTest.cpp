@@ -127,6 +127,32 @@ TEST(TraceLogSink, MainThreadLinesKeepTheirPlaceAndWorkerLinesArriveAtTheFrameEn
     EXPECT_EQ(trace.lines()[3]["frame"], 0);
 }
 
+// The trace takes every level by its name and every text as written; a sink with a
+// lowest level drops only the levels below it.
+TEST(TraceLogSink, KeepsEveryLevelAndTextAsWritten) {
+    const std::pair<engine::LogLevel, const char*> levels[] = {{engine::LogLevel::Debug, "debug"},
+                                                               {engine::LogLevel::Info, "info"},
+                                                               {engine::LogLevel::Warning, "warning"},
+                                                               {engine::LogLevel::Error, "error"}};
+    engine::World world;
+    Trace& trace = world.Service<Trace>();
+    {
+        engine::LogSink sink(trace);
+        for (const auto& [level, name] : levels) engine::Log::Write(level, std::string("<color=white>") + name + "</color>");
+    }
+    {
+        engine::LogSink sink(trace, engine::LogLevel::Info);
+        for (const auto& [level, name] : levels) engine::Log::Write(level, name);
+    }
+    world.Step();
+    ASSERT_EQ(trace.lines().size(), 7u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(trace.lines()[i]["level"], levels[i].second);
+        EXPECT_EQ(trace.lines()[i]["text"], std::string("<color=white>") + levels[i].second + "</color>");
+    }
+    for (size_t i = 4; i < 7; ++i) EXPECT_EQ(trace.lines()[i]["level"], levels[i - 3].second);
+}
+
 TEST(TraceLogSink, AListenerThatLogsDoesNotDeadlockOrLoopForever) {
     engine::World world;
     Trace& trace = world.Service<Trace>();

@@ -75,6 +75,7 @@ TEST_F(RemoteConfigTest, OfflineStartReadsTheDefaults) {
     EXPECT_FALSE(Logged("Remote data loaded and ready"));
     EXPECT_FALSE(Logged("CLOUD - REMOTE CONFIG - OnFetchAndActivateSuccessful"));
     EXPECT_TRUE(Logged("Remote config: no new values fetched (offline)"));
+    EXPECT_TRUE(Lines(engine::LogLevel::Warning).empty());  // offline is no fault
     // The readers still run, on the defaults.
     EXPECT_EQ(strings, (std::vector<std::string>{"Example", "1.2.3"}));
     EXPECT_EQ(initializer->remoteConfig->Info().failureReason, sdk::cloud::FetchFailureReason::Offline);
@@ -94,6 +95,7 @@ TEST_F(RemoteConfigTest, ActivatedValuesAreKeptForLaterRuns) {
     WriteServer({{"$error", "quota exceeded"}, {"Example", "newer"}});
     EXPECT_FALSE(Initialize());
     EXPECT_TRUE(Logged("Remote config: no new values fetched (backend error: quota exceeded)"));
+    EXPECT_EQ(Lines(engine::LogLevel::Warning).size(), 1u);
     const sdk::cloud::ConfigInfo info = initializer->remoteConfig->Info();
     EXPECT_EQ(info.lastFetchStatus, sdk::cloud::LastFetchStatus::Failure);
     EXPECT_EQ(info.failureReason, sdk::cloud::FetchFailureReason::BackendError);

@@ -301,8 +301,57 @@ TEST(BinaryFormat, RejectsEveryTruncationAndMalformedInput) {
     }
 }
 
+// The written form shares prefixes, leaves out full labels that are prefix + label and
+// the list entries that follow the tree: every other shape must still come back whole.
+TEST(BinaryFormat, CompactFormKeepsEveryShape) {
+    struct Case {
+        const char* name;
+        void (*shape)(LocalSaveData&);
+    };
+    const Case cases[] = {
+        {"lookup rebuilt from the lists", [](LocalSaveData& m) { m.serializedData.LoadStoredSerializedData(); }},
+        {"records outside the tree, own full labels",
+         [](LocalSaveData& m) {
+             auto& s = m.serializedData;
+             s.serializedStoredLongData.push_back(
+                 LocalDataLong::Record("played", "Profile", "Profile/played", 5, MergeType::Server));
+             s.serializedStoredIntData.insert(s.serializedStoredIntData.begin(),
+                                              LocalDataInt::Record("old", "", "", 3, MergeType::Local));
+             s.LoadStoredSerializedData();
+         }},
+        {"lookup under keys of its own",
+         [](LocalSaveData& m) {
+             m.serializedData.LoadStoredSerializedData();
+             m.serializedData.storedDataFromDeserialization["renamed"] =
+                 LocalDataString::Record("gone", "", "gone", "only here", MergeType::Greater);
+         }},
+        {"stale full label in the tree", [](LocalSaveData& m) { m.storedData[0]->label = "coins2"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto module = SampleModule();
+        c.shape(*module);
+        const std::string bytes = RecordToBinary(*module);
+        BinaryRead back = RecordFromBinary(bytes);
+        ASSERT_TRUE(back) << back.error;
+        ExpectSameLists(*module, *back.record);
+        EXPECT_EQ(RecordToJsonText(*back.record), RecordToJsonText(*module));
+        const auto& want = module->serializedData.storedDataFromDeserialization;
+        const auto& got = back.record->serializedData.storedDataFromDeserialization;
+        ASSERT_EQ(got.size(), want.size());
+        for (auto a = want.begin(), b = got.begin(); a != want.end(); ++a, ++b) {
+            EXPECT_EQ(a->first, b->first);
+            EXPECT_EQ(a->second->m_fullLabel, b->second->m_fullLabel);
+        }
+        EXPECT_EQ(back.record->storedData[0]->label, module->storedData[0]->label);
+        EXPECT_EQ(back.record->storedData[0]->m_fullLabel, module->storedData[0]->m_fullLabel);
+        EXPECT_EQ(RecordToBinary(*back.record), bytes);  // and it writes the same bytes again
+    }
+}
+
 // Hand-made binary records: a chain of parents `depth` deep, or one parent holding
-// `values` int values, in the form the writer produces.
+// `values` int values, in the first version of the binary form (files written before the
+// second must keep loading).
 struct BinaryBytes {
     std::string out = std::string("NVSD") + '\x01';
     void U8(uint8_t v) { out.push_back(static_cast<char>(v)); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "v-liveops-modules/Code/Data/Local/DataStructure/LocalSaveData.h"
 #include "v-liveops-modules/Code/Data/Local/Serializer/LocalDataSerializer.h"
 
@@ -176,6 +178,94 @@ TEST(SaveDataTree, AdoptLoadedUpdatesBoundValuesInPlace) {
     module.AdoptLoaded(std::move(loaded));
     EXPECT_EQ(module.FindStored("coins"), bound);
     EXPECT_EQ(bound->Content(), 42);
+}
+
+// Every distinct value object the module holds: its live tree, its lists and its lookup.
+size_t DistinctValues(const LocalSaveData& module) {
+    std::set<const LocalDataBase*> values;
+    module.VisitLiveValues([&](const std::shared_ptr<LocalDataBase>& v) { values.insert(v.get()); });
+    for (const auto& r : module.serializedData.AllListed()) values.insert(r.get());
+    for (const auto& [key, r] : module.serializedData.storedDataFromDeserialization) values.insert(r.get());
+    return values.size();
+}
+
+// A load leaves one object per value, whether the values are bound before the load
+// (taken in place) or after it (the loaded record becomes the live value).
+TEST(SaveDataTree, LoadedValuesAreHeldOnce) {
+    auto stored = [] {
+        LocalSaveData loaded("Data");
+        loaded.serializedData.serializedStoredIntData.push_back(
+            LocalDataInt::Record("coins", "", "coins", 42, MergeType::Local));
+        loaded.serializedData.serializedStoredStringData.push_back(
+            LocalDataString::Record("name", "Profile_", "Profile_name", "Blue", MergeType::Server));
+        return loaded;
+    };
+    LocalDataSerializer serializer;
+    for (bool bindFirst : {true, false}) {
+        SCOPED_TRACE(bindFirst ? "bound before the load" : "bound after the load");
+        LocalSaveData module("Data");
+        std::shared_ptr<LocalDataInt> coins;
+        std::shared_ptr<LocalDataString> name;
+        auto bind = [&] {
+            coins = module.GetLocalData<int32_t>("coins", 0);
+            name = module.GetLocalData<std::string>("name", "none", module.GetParentData("Profile").get());
+        };
+        if (bindFirst) bind();
+        module.AdoptLoaded(stored());
+        serializer.DeserializeData(module);
+        if (!bindFirst) bind();
+        ASSERT_TRUE(coins && name);
+        EXPECT_EQ(coins->Content(), 42);
+        EXPECT_EQ(name->Content(), "Blue");
+        EXPECT_EQ(name->m_fullLabel, "Profile_name");
+        EXPECT_EQ(name->mergeType(), MergeType::Greater);
+        EXPECT_EQ(DistinctValues(module), 2u);
+        EXPECT_EQ(module.serializedData.FindSerializedData("coins"), coins);
+        // and the next save writes each value once, with its live value
+        coins->SetValue(43, false);
+        serializer.SerializeData(module);
+        ASSERT_EQ(module.serializedData.serializedStoredIntData.size(), 1u);
+        EXPECT_EQ(module.serializedData.serializedStoredIntData[0]->Content(), 43);
+        EXPECT_EQ(module.serializedData.serializedStoredStringData.size(), 1u);
+    }
+}
+
+// A lookup key that names a value of the loaded tree under another full label lends
+// that value; the tree's node stays where it is.
+TEST(SaveDataTree, ALookupRecordStandingInTheTreeOnlyLendsItsValue) {
+    LocalSaveData loaded("Data");
+    auto gone = LocalDataString::Record("gone", "", "gone", "kept", MergeType::Greater);
+    loaded.storedData.push_back(gone);
+    loaded.serializedData.storedDataFromDeserialization["renamed"] = gone;
+    LocalSaveData module("Data");
+    module.AdoptLoaded(std::move(loaded));
+    auto renamed = module.GetLocalData<std::string>("renamed", "default");
+    ASSERT_TRUE(renamed);
+    EXPECT_NE(renamed, gone);
+    EXPECT_EQ(renamed->Content(), "kept");
+    EXPECT_EQ(gone->label, "gone");
+    EXPECT_EQ(module.FindStored("gone"), gone);
+}
+
+// Among many nodes (the indexes grow past their first size) each is found under its
+// label and full label, and one relabelled after it was indexed is never returned for
+// the label it no longer has.
+TEST(SaveDataTree, LookupsNeverReturnANodeUnderALabelItNoLongerHas) {
+    LocalSaveData module("Data");
+    auto parent = module.GetParentData("P");
+    for (int i = 0; i < 100; ++i) {
+        module.GetLocalData<int32_t>("top" + std::to_string(i), i);
+        module.GetLocalData<int32_t>("child" + std::to_string(i), i, parent.get());
+    }
+    for (int i : {0, 50, 99}) {
+        EXPECT_EQ(AsLocalData<int32_t>(module.FindStored("top" + std::to_string(i)))->Content(), i);
+        EXPECT_EQ(module.FindLiveValue("P_child" + std::to_string(i)), parent->Find("child" + std::to_string(i)));
+    }
+    module.FindStored("top7")->label = "moved";
+    parent->Find("child7")->label = "moved";
+    EXPECT_EQ(module.FindStored("top7"), nullptr);
+    EXPECT_EQ(parent->Find("child7"), nullptr);
+    EXPECT_EQ(module.FindLiveValue("P_child7"), nullptr);
 }
 
 TEST(SaveDataTree, ModuleNames) {

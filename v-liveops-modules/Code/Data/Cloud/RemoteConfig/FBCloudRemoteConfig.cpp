@@ -22,9 +22,14 @@ engine::Task<bool> FBCloudRemoteConfigInitializer::InitializeSDK() {
     co_await remoteConfig->SetDefaultsAsync(std::move(defaults));
     engine::Task<bool> fetch = FetchRemoteConfig();
     const bool fetched = co_await fetch;
-    if (!fetched)
-        engine::Log::Warning("Remote config: no new values fetched (" + FetchFailureText() +
-                             "); the defaults and the values activated before are used");
+    if (!fetched) {
+        // Offline is a device's ordinary state, not a fault: a developer line. A backend
+        // that answers with an error is a fault worth a warning.
+        const bool offline = remoteConfig && remoteConfig->Info().failureReason == sdk::cloud::FetchFailureReason::Offline;
+        engine::Log::Write(offline ? engine::LogLevel::Debug : engine::LogLevel::Warning,
+                           "Remote config: no new values fetched (" + FetchFailureText() +
+                               "); the defaults and the values activated before are used");
+    }
     co_return fetched;
 }
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
+
 namespace liveops {
 
 template <class T>
@@ -17,6 +19,18 @@ std::shared_ptr<LocalData<T>> LocalData<T>::Record(std::string label, std::strin
     node->prefix = std::move(prefix);
     node->m_fullLabel = std::move(fullLabel);
     return node;
+}
+
+template <class T>
+std::shared_ptr<LocalData<T>> LocalData<T>::Adopt(std::shared_ptr<LocalData> record, std::string label,
+                                                  LocalDataParent* parent) {
+    if (parent && parent->Contains(label)) {
+        engine::Log::Error("Label <" + label + "> is already in use in <" + parent->FullLabel() + ">");
+        return nullptr;
+    }
+    record->label = std::move(label);
+    record->mergeType_ = MergeType::Greater;
+    return Attach(record, parent) ? record : nullptr;
 }
 
 template <class T>

@@ -43,6 +43,12 @@ public:
     // given prefix, full label and merge type.
     static std::shared_ptr<LocalData> Record(std::string label, std::string prefix, std::string fullLabel, T value,
                                              MergeType mergeType);
+    // Makes a stored record (read back from storage and attached to no tree) the live
+    // value `label` under `parent` (none: the caller registers it at the top level), as
+    // Create would with the record's value: one node serves as both, so a loaded value
+    // is held once. Null (logged) when the parent already holds the label.
+    static std::shared_ptr<LocalData> Adopt(std::shared_ptr<LocalData> record, std::string label,
+                                            LocalDataParent* parent = nullptr);
 
     T m_storedValue{};
     engine::Event<> OnChangeValue;

@@ -7,6 +7,18 @@
 
 namespace liveops {
 
+std::shared_ptr<LocalDataBase> FindLabelled(const PositionIndex& index,
+                                            const std::vector<std::shared_ptr<LocalDataBase>>& list,
+                                            std::string_view label) {
+    bool stale = false;
+    auto place = index.Find(PositionIndex::Hash(label), [&](uint32_t i) { return list[i]->label == label; }, &stale);
+    if (place) return list[*place];
+    if (!stale) return nullptr;
+    for (const auto& node : list)
+        if (node->label == label) return node;
+    return nullptr;
+}
+
 const std::string& LocalDataBase::FullLabel() {
     m_fullLabel = prefix + label;
     return m_fullLabel;
@@ -41,15 +53,14 @@ std::shared_ptr<LocalDataParent> LocalDataParent::Create(std::string label, Loca
 
 bool LocalDataParent::Register(std::shared_ptr<LocalDataBase> node) {
     if (!node || Contains(node->label)) return false;
-    byLabel_.emplace(node->label, children_.size());
+    byLabel_.Add(PositionIndex::Hash(node->label));
     children_.push_back(std::move(node));
     ++registrations_;
     return true;
 }
 
 std::shared_ptr<LocalDataBase> LocalDataParent::Find(std::string_view childLabel) const {
-    auto it = byLabel_.find(childLabel);
-    return it != byLabel_.end() ? children_[it->second] : nullptr;
+    return FindLabelled(byLabel_, children_, childLabel);
 }
 
 void LocalDataParent::UpdateReference(CloudDictionary& childData) const {

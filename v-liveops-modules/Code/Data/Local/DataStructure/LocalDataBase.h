@@ -8,10 +8,12 @@
 // serialized lists of a module hold the very same live nodes, so a value changed after
 // serializing and before writing is written with its new value. Nodes are never
 // removed from a tree. Main thread only.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,13 +24,64 @@ namespace liveops {
 // The cloud dictionary: label → value or nested dictionary, in insertion order.
 using CloudDictionary = nlohmann::ordered_json;
 
-// A hash map keyed by label or full label, looked up by string_view.
-struct LabelHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+// An index from a text key to the place of an entry in its owner's list, by open
+// addressing over the key's hash. Entries are numbered 0, 1, 2, ... as they are added
+// (the owner adds them in its list's order) and never removed. It keeps no keys: the
+// owner tells whether the entry at a place has the key, so N entries are flat arrays,
+// not N allocations, and a big tree stays in the caches. Among entries of one key the
+// first added is found first.
+class PositionIndex {
+public:
+    // 32 bits: a slot is 8 bytes, so a big table takes half the cache a wide one would.
+    static uint32_t Hash(std::string_view key) {
+        const uint64_t wide = std::hash<std::string_view>{}(key);
+        const auto h = static_cast<uint32_t>(wide ^ (wide >> 32));
+        return h ? h : 1;  // 0 marks an empty slot
+    }
+    void Clear() {
+        slots_.clear();
+        hashes_.clear();
+    }
+    size_t size() const { return hashes_.size(); }
+    // Adds the next entry (its place is size() before the call).
+    void Add(uint32_t hash) {
+        if ((hashes_.size() + 1) * 2 > slots_.size()) Grow();
+        Place(hash, static_cast<uint32_t>(hashes_.size()));
+        hashes_.push_back(hash);
+    }
+    // The place of the first entry of `hash` for which has(place) holds. `stale` is set
+    // when an entry of that hash was passed that does not have the key (one relabelled
+    // since it was added, or the rare other key of the same hash).
+    template <class Has>
+    std::optional<uint32_t> Find(uint32_t hash, Has has, bool* stale = nullptr) const {
+        if (slots_.empty()) return std::nullopt;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash & mask; slots_[i].hash != 0; i = (i + 1) & mask) {
+            if (slots_[i].hash != hash) continue;
+            if (has(slots_[i].place)) return slots_[i].place;
+            if (stale) *stale = true;
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t place = 0;
+    };
+    void Place(uint32_t hash, uint32_t place) {
+        const size_t mask = slots_.size() - 1;
+        size_t i = hash & mask;
+        while (slots_[i].hash != 0) i = (i + 1) & mask;
+        slots_[i] = Slot{hash, place};
+    }
+    void Grow() {
+        slots_.assign(std::max<size_t>(16, slots_.size() * 2), Slot{});
+        for (size_t k = 0; k < hashes_.size(); ++k) Place(hashes_[k], static_cast<uint32_t>(k));
+    }
+    std::vector<Slot> slots_;       // a power of two, at most half full
+    std::vector<uint32_t> hashes_;  // by place, to re-place them in order on growth
 };
-template <class V>
-using LabelMap = std::unordered_map<std::string, V, LabelHash, std::equal_to<>>;
 
 enum class LocalDataKind : uint8_t { Plain = 0, Parent = 1, Int = 2, Bool = 3, Long = 4, String = 5, Float = 6 };
 
@@ -69,6 +122,12 @@ protected:
     static bool Attach(const std::shared_ptr<LocalDataBase>& node, LocalDataParent* parent);
 };
 
+// The first node of `list` labelled `label`, through `index` (whose places are positions
+// in `list`); one relabelled since it was indexed is found by the plain search.
+std::shared_ptr<LocalDataBase> FindLabelled(const PositionIndex& index,
+                                            const std::vector<std::shared_ptr<LocalDataBase>>& list,
+                                            std::string_view label);
+
 class LocalDataParent : public LocalDataBase {
 public:
     // A parent node; under `parent` registered there (null when the label is taken).
@@ -81,7 +140,7 @@ public:
     // Adds `node` without looking for its label among the children: for readers that
     // have checked the labels themselves (a file's parent may hold many children).
     void RegisterChecked(std::shared_ptr<LocalDataBase> node) {
-        byLabel_.emplace(node->label, children_.size());
+        byLabel_.Add(PositionIndex::Hash(node->label));
         children_.push_back(std::move(node));
         ++registrations_;
     }
@@ -104,8 +163,8 @@ protected:
 
 private:
     std::vector<std::shared_ptr<LocalDataBase>> children_;
-    // label → index in children_.
-    LabelMap<size_t> byLabel_;
+    // By label; places are positions in children_.
+    PositionIndex byLabel_;
     static inline uint64_t registrations_ = 0;
 };
 

@@ -1,6 +1,6 @@
 #include "v-liveops-modules/Code/Data/Local/DataStructure/LocalSaveData.h"
 
-#include <map>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
@@ -16,22 +16,14 @@ bool IsValidModuleName(std::string_view name) {
 }
 
 std::shared_ptr<LocalDataBase> LocalSaveDataStructureBase::FindStored(std::string_view label) const {
-    size_t from = storedIndexSize_;
-    if (storedData.data() != storedIndexData_ || storedData.size() < storedIndexSize_) {
-        storedIndex_.clear();
+    size_t from = storedIndexed_.size;
+    if (!storedIndexed_.Covers(storedData)) {
+        storedIndex_.Clear();
         from = 0;
     }
-    for (size_t i = from; i < storedData.size(); ++i) storedIndex_.emplace(storedData[i]->label, i);
-    storedIndexData_ = storedData.data();
-    storedIndexSize_ = storedData.size();
-    auto it = storedIndex_.find(label);
-    if (it == storedIndex_.end()) return nullptr;
-    const auto& node = storedData[it->second];
-    if (node->label == label) return node;
-    // Relabelled since it was indexed: the plain search.
-    for (const auto& n : storedData)
-        if (n->label == label) return n;
-    return nullptr;
+    for (size_t i = from; i < storedData.size(); ++i) storedIndex_.Add(PositionIndex::Hash(storedData[i]->label));
+    storedIndexed_.Set(storedData);
+    return FindLabelled(storedIndex_, storedData, label);
 }
 
 bool LocalSaveData::RegisterData(const std::shared_ptr<LocalDataBase>& node) {
@@ -64,36 +56,60 @@ void LocalSaveData::VisitLiveValues(const std::function<void(const std::shared_p
     for (const auto& node : storedData) Visit(node, visit);
 }
 
+namespace {
+
+// Whether the node's full label (prefix + label) is `fullLabel`, without building it.
+bool HasFullLabel(const LocalDataBase& node, std::string_view fullLabel) {
+    const size_t p = node.prefix.size();
+    return fullLabel.size() == p + node.label.size() && fullLabel.compare(0, p, node.prefix) == 0 &&
+           fullLabel.compare(p, std::string_view::npos, node.label) == 0;
+}
+
+}  // namespace
+
+void LocalSaveData::IndexLive(const std::shared_ptr<LocalDataBase>& value) const {
+    scratch_.assign(value->prefix).append(value->label);
+    liveIndex_.Add(PositionIndex::Hash(scratch_));
+    liveValues_.push_back(value);
+}
+
 void LocalSaveData::SyncLiveIndex() const {
-    auto add = [this](const std::shared_ptr<LocalDataBase>& v) { liveIndex_.emplace(v->GetFullLabel(), v); };
-    if (liveIndexRegistrations_ != LocalDataParent::registrations() || storedData.data() != liveIndexData_ ||
-        storedData.size() < liveIndexSize_) {
-        liveIndex_.clear();
+    auto add = [this](const std::shared_ptr<LocalDataBase>& v) { IndexLive(v); };
+    if (liveIndexRegistrations_ != LocalDataParent::registrations() || !liveIndexed_.Covers(storedData)) {
+        liveIndex_.Clear();
+        liveValues_.clear();
         VisitLiveValues(add);
     } else {
-        for (size_t i = liveIndexSize_; i < storedData.size(); ++i) Visit(storedData[i], add);
+        for (size_t i = liveIndexed_.size; i < storedData.size(); ++i) Visit(storedData[i], add);
     }
     liveIndexRegistrations_ = LocalDataParent::registrations();
-    liveIndexData_ = storedData.data();
-    liveIndexSize_ = storedData.size();
+    liveIndexed_.Set(storedData);
 }
 
 void LocalSaveData::IndexCreated(const std::shared_ptr<LocalDataBase>& node, uint64_t registrationsBefore) {
     if (liveIndexRegistrations_ != registrationsBefore || LocalDataParent::registrations() != registrationsBefore + 1)
         return;  // something else changed a tree meanwhile: the next lookup rebuilds
-    liveIndex_.emplace(node->GetFullLabel(), node);
+    IndexLive(node);
     liveIndexRegistrations_ = LocalDataParent::registrations();
 }
 
 std::shared_ptr<LocalDataBase> LocalSaveData::FindLiveValue(std::string_view fullLabel) const {
     SyncLiveIndex();
-    auto it = liveIndex_.find(fullLabel);
-    if (it == liveIndex_.end()) return nullptr;
-    if (auto v = it->second.lock(); v && v->GetFullLabel() == fullLabel) return v;
-    // A node relabelled since it was indexed: the plain search.
+    bool stale = false;
     std::shared_ptr<LocalDataBase> found;
+    liveIndex_.Find(
+        PositionIndex::Hash(fullLabel),
+        [&](uint32_t i) {
+            auto v = liveValues_[i].lock();
+            if (!v || !HasFullLabel(*v, fullLabel)) return false;
+            found = std::move(v);
+            return true;
+        },
+        &stale);
+    if (found || !stale) return found;
+    // A node relabelled (or gone) since it was indexed: the plain search.
     VisitLiveValues([&](const std::shared_ptr<LocalDataBase>& v) {
-        if (!found && v->GetFullLabel() == fullLabel) found = v;
+        if (!found && HasFullLabel(*v, fullLabel)) found = v;
     });
     return found;
 }
@@ -117,10 +133,15 @@ std::shared_ptr<LocalData<T>> LocalSaveData::GetLocalData(const std::string& lab
         key = label;
     }
     if (FullLabelTaken(key)) return nullptr;
-    T value = std::move(defaultValue);
-    if (auto stored = AsLocalData<T>(serializedData.FindSerializedData(key))) value = stored->m_storedValue;
+    // A record of the last load under this full label becomes the live value itself; one
+    // that already stands in the live tree (a lookup key that is not its own full label)
+    // only lends its value.
+    auto stored = AsLocalData<T>(serializedData.FindSerializedData(key));
+    const bool inTree = stored && FindLiveValue(stored->GetFullLabel()) == stored;
+    if (inTree) defaultValue = stored->m_storedValue;
     const uint64_t registrationsBefore = LocalDataParent::registrations();
-    auto node = LocalData<T>::Create(label, std::move(value), parent);
+    auto node = stored && !inTree ? LocalData<T>::Adopt(std::move(stored), label, parent)
+                                  : LocalData<T>::Create(label, std::move(defaultValue), parent);
     if (!node) return nullptr;
     if (parent) IndexCreated(node, registrationsBefore);
     if (!parent && !RegisterData(node)) return nullptr;
@@ -186,19 +207,41 @@ void CopyValue(LocalDataBase& live, const LocalDataBase& stored) {
 void LocalSaveData::AdoptLoaded(LocalSaveData&& loaded) {
     if (storedData.empty()) {
         storedData = std::move(loaded.storedData);
-    } else {
-        // Stored values by full label: the lists first, then a loaded tree (binary form).
-        std::map<std::string, std::shared_ptr<LocalDataBase>, std::less<>> stored;
-        for (const auto& r : loaded.serializedData.AllListed())
-            if (r) stored.emplace(r->m_fullLabel.empty() ? r->GetFullLabel() : r->m_fullLabel, r);
-        loaded.VisitLiveValues([&](const std::shared_ptr<LocalDataBase>& v) { stored.emplace(v->GetFullLabel(), v); });
-        VisitLiveValues([&](const std::shared_ptr<LocalDataBase>& live) {
-            auto it = stored.find(live->GetFullLabel());
-            if (it != stored.end() && it->second->kind() == live->kind() && it->second != live)
-                CopyValue(*live, *it->second);
-        });
+        serializedData = std::move(loaded.serializedData);
+        return;
     }
-    serializedData = std::move(loaded.serializedData);
+    // Each loaded record goes into the live value of its full label, found through the
+    // live index, and the live value takes the record's place in the lists and the lookup:
+    // each value is held once. Records are taken last to first, so of two records under
+    // one full label the first one's value stays.
+    auto liveFor = [this](const LocalDataBase& record) -> std::shared_ptr<LocalDataBase> {
+        auto live = FindLiveValue(record.m_fullLabel.empty() ? record.GetFullLabel() : record.m_fullLabel);
+        return live && live->kind() == record.kind() ? live : nullptr;
+    };
+    std::vector<std::shared_ptr<LocalDataBase>> treeValues;
+    loaded.VisitLiveValues([&](const std::shared_ptr<LocalDataBase>& v) { treeValues.push_back(v); });
+    for (auto it = treeValues.rbegin(); it != treeValues.rend(); ++it)
+        if (auto live = liveFor(**it); live && live != *it) CopyValue(*live, **it);
+    auto adoptList = [&](auto& list) {
+        using Node = typename std::decay_t<decltype(list)>::value_type::element_type;
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            if (!*it) continue;
+            auto live = liveFor(**it);
+            if (!live || live == *it) continue;
+            CopyValue(*live, **it);
+            *it = std::static_pointer_cast<Node>(live);
+        }
+    };
+    auto& s = loaded.serializedData;
+    adoptList(s.serializedStoredFloatData);
+    adoptList(s.serializedStoredStringData);
+    adoptList(s.serializedStoredLongData);
+    adoptList(s.serializedStoredBoolData);
+    adoptList(s.serializedStoredIntData);
+    for (auto& [fullLabel, record] : s.storedDataFromDeserialization)
+        if (record)
+            if (auto live = liveFor(*record)) record = live;
+    serializedData = std::move(s);
 }
 
 }  // namespace liveops

@@ -28,10 +28,27 @@ public:
     // follows storedData as it grows and is rebuilt when the list is replaced.
     std::shared_ptr<LocalDataBase> FindStored(std::string_view label) const;
 
+protected:
+    // Which part of storedData an index over it has seen: its first `size` entries, told
+    // apart from a replaced list by the first and last of them. The list's own buffer
+    // moves as it grows, so its address says nothing.
+    struct IndexedSpan {
+        size_t size = 0;
+        const LocalDataBase* first = nullptr;
+        const LocalDataBase* last = nullptr;
+        bool Covers(const std::vector<std::shared_ptr<LocalDataBase>>& list) const {
+            return size <= list.size() && (size == 0 || (list[0].get() == first && list[size - 1].get() == last));
+        }
+        void Set(const std::vector<std::shared_ptr<LocalDataBase>>& list) {
+            size = list.size();
+            first = size ? list.front().get() : nullptr;
+            last = size ? list.back().get() : nullptr;
+        }
+    };
+
 private:
-    mutable LabelMap<size_t> storedIndex_;
-    mutable const std::shared_ptr<LocalDataBase>* storedIndexData_ = nullptr;
-    mutable size_t storedIndexSize_ = 0;
+    mutable PositionIndex storedIndex_;  // places are positions in storedData
+    mutable IndexedSpan storedIndexed_;
 };
 
 class LocalSaveData : public LocalSaveDataStructureBase {
@@ -58,6 +75,7 @@ public:
     // holds another kind), else a new value that starts with the value stored under its
     // full label by the last load (when of the same type) or `defaultValue`. With a
     // parent the value lives in that parent (whatever its label); without, at the top.
+    // A loaded record becomes the new value itself, so the value is not held twice.
     template <class T>
     std::shared_ptr<LocalData<T>> GetLocalData(const std::string& label, T defaultValue,
                                                LocalDataParent* parent = nullptr);
@@ -75,8 +93,10 @@ public:
 
     // Takes the stored form of `loaded` (a record read from storage) while keeping this
     // record's live tree, so values already bound stay bound: every live value whose full
-    // label the loaded record holds with the same type takes the stored value (silently).
-    // A record without a live tree takes the loaded one's (the binary form carries it).
+    // label the loaded record holds with the same type takes the stored value (silently)
+    // and stands in the lists and the lookup in place of that record, so each value is
+    // held once. A record without a live tree takes the loaded one's (the binary form
+    // carries it).
     void AdoptLoaded(LocalSaveData&& loaded);
 
 private:
@@ -87,11 +107,14 @@ private:
     void SyncLiveIndex() const;
     // Adds a value just created under a parent, when the index was up to date before.
     void IndexCreated(const std::shared_ptr<LocalDataBase>& node, uint64_t registrationsBefore);
+    void IndexLive(const std::shared_ptr<LocalDataBase>& value) const;
 
-    mutable LabelMap<std::weak_ptr<LocalDataBase>> liveIndex_;
+    // Every live value by full label: places are positions in liveValues_.
+    mutable PositionIndex liveIndex_;
+    mutable std::vector<std::weak_ptr<LocalDataBase>> liveValues_;
+    mutable std::string scratch_;
     mutable uint64_t liveIndexRegistrations_ = ~uint64_t{0};
-    mutable const std::shared_ptr<LocalDataBase>* liveIndexData_ = nullptr;
-    mutable size_t liveIndexSize_ = 0;
+    mutable IndexedSpan liveIndexed_;
 };
 
 extern template std::shared_ptr<LocalData<int32_t>> LocalSaveData::GetLocalData(const std::string&, int32_t,

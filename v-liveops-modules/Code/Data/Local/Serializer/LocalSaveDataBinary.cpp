@@ -14,7 +14,12 @@ namespace liveops {
 namespace {
 
 constexpr char kMagic[4] = {'N', 'V', 'S', 'D'};
-constexpr uint8_t kVersion = 1;
+constexpr uint8_t kVersion1 = 1;
+constexpr uint8_t kVersion2 = 2;
+
+// The node byte of version 2: the kind in bits 0-2, the merge type in bits 3-4, bit 5
+// set when the full label is not prefix + label and follows as a text.
+constexpr uint8_t kExplicitFullLabel = 1u << 5;
 
 class Writer {
 public:
@@ -33,6 +38,21 @@ public:
     void Text(std::string_view s) {
         U32(static_cast<uint32_t>(s.size()));
         out.append(s);
+    }
+    // Unsigned LEB128: seven bits a byte, low bits first.
+    void Var(uint64_t v) {
+        while (v >= 0x80) {
+            out.push_back(static_cast<char>(static_cast<uint8_t>(v) | 0x80));
+            v >>= 7;
+        }
+        out.push_back(static_cast<char>(v));
+    }
+    void ShortText(std::string_view s) {
+        Var(s.size());
+        out.append(s);
+    }
+    void PatchU32(size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>(static_cast<uint8_t>(v >> (8 * i)));
     }
     std::string out;
 };
@@ -72,7 +92,32 @@ public:
         pos_ += n;
         return s;
     }
+    uint32_t Var() {
+        uint32_t v = 0;
+        for (int shift = 0; shift < 35; shift += 7) {
+            if (!ok() || remaining() < 1) return Fail("unexpected end"), 0;
+            const uint8_t b = static_cast<uint8_t>(data_[pos_++]);
+            if (shift == 28 && b > 0x0F) return Fail("number out of range"), 0;
+            v |= static_cast<uint32_t>(b & 0x7F) << shift;
+            if (!(b & 0x80)) return v;
+        }
+        return Fail("number out of range"), 0;
+    }
+    std::string_view ShortText() {
+        uint32_t n = Var();
+        if (!ok()) return {};
+        if (n > BinaryLimits::kMaxTextBytes) return Fail("text longer than the limit"), std::string_view();
+        if (n > remaining()) return Fail("text runs past the end"), std::string_view();
+        std::string_view s = data_.substr(pos_, n);
+        pos_ += n;
+        return s;
+    }
     // A count of items of at least `minItemBytes` each, checked against what remains.
+    uint32_t VarCount(size_t minItemBytes, size_t cap) {
+        uint32_t n = Var();
+        if (ok() && (n > cap || static_cast<uint64_t>(n) * minItemBytes > remaining())) Fail("count out of range");
+        return ok() ? n : 0;
+    }
     uint32_t Count(size_t minItemBytes, size_t cap) {
         uint32_t n = U32();
         if (ok() && (n > cap || static_cast<uint64_t>(n) * minItemBytes > remaining())) Fail("count out of range");
@@ -90,54 +135,8 @@ private:
     size_t pos_ = 0;
 };
 
-void WriteValue(Writer& w, const LocalDataBase& node) {
-    switch (node.kind()) {
-        case LocalDataKind::Int:
-            w.U32(static_cast<uint32_t>(static_cast<const LocalDataInt&>(node).m_storedValue));
-            w.U8(static_cast<uint8_t>(static_cast<const LocalDataInt&>(node).mergeType()));
-            break;
-        case LocalDataKind::Bool:
-            w.U8(static_cast<const LocalDataBool&>(node).m_storedValue ? 1 : 0);
-            w.U8(static_cast<uint8_t>(static_cast<const LocalDataBool&>(node).mergeType()));
-            break;
-        case LocalDataKind::Long:
-            w.U64(static_cast<uint64_t>(static_cast<const LocalDataLong&>(node).m_storedValue));
-            w.U8(static_cast<uint8_t>(static_cast<const LocalDataLong&>(node).mergeType()));
-            break;
-        case LocalDataKind::String:
-            w.Text(static_cast<const LocalDataString&>(node).m_storedValue);
-            w.U8(static_cast<uint8_t>(static_cast<const LocalDataString&>(node).mergeType()));
-            break;
-        case LocalDataKind::Float: {
-            uint32_t bits;
-            float f = static_cast<const LocalDataFloat&>(node).m_storedValue;
-            std::memcpy(&bits, &f, 4);
-            w.U32(bits);
-            w.U8(static_cast<uint8_t>(static_cast<const LocalDataFloat&>(node).mergeType()));
-            break;
-        }
-        default: break;
-    }
-}
-
-struct Indexer {
-    std::vector<const LocalDataBase*> order;
-    std::unordered_map<const LocalDataBase*, uint32_t> index;
-    void Add(const LocalDataBase* node) {
-        if (!node || index.count(node)) return;
-        index.emplace(node, static_cast<uint32_t>(order.size()));
-        order.push_back(node);
-    }
-    void AddTree(const std::shared_ptr<LocalDataBase>& node) {
-        if (!node || index.count(node.get())) return;
-        Add(node.get());
-        if (node->kind() == LocalDataKind::Parent)
-            for (const auto& child : static_cast<const LocalDataParent&>(*node).localDatas()) AddTree(child);
-    }
-};
-
 template <class T>
-std::shared_ptr<LocalData<T>> ReadValueNode(Reader& r, std::string label, std::string prefix, std::string full) {
+T ReadValue(Reader& r) {
     T value{};
     if constexpr (std::is_same_v<T, int32_t>) value = static_cast<int32_t>(r.U32());
     else if constexpr (std::is_same_v<T, bool>) {
@@ -150,6 +149,13 @@ std::shared_ptr<LocalData<T>> ReadValueNode(Reader& r, std::string label, std::s
         uint32_t bits = r.U32();
         std::memcpy(&value, &bits, 4);
     }
+    return value;
+}
+
+// Version 1: the value, then the merge-type byte.
+template <class T>
+std::shared_ptr<LocalData<T>> ReadValueNode(Reader& r, std::string label, std::string prefix, std::string full) {
+    T value = ReadValue<T>(r);
     uint8_t merge = r.U8();
     if (merge > 2) r.Fail("bad merge type");
     if (!r.ok()) return nullptr;
@@ -157,58 +163,378 @@ std::shared_ptr<LocalData<T>> ReadValueNode(Reader& r, std::string label, std::s
                                 static_cast<MergeType>(merge));
 }
 
-template <class T>
-void WriteList(Writer& w, const std::vector<std::shared_ptr<LocalData<T>>>& list, const Indexer& ix) {
-    uint32_t n = 0;
-    for (const auto& node : list) n += node ? 1 : 0;
-    w.U32(n);
-    for (const auto& node : list)
-        if (node) w.U32(ix.index.at(node.get()));
+// ---- Version 2 ---------------------------------------------------------------------------
+
+void WriteValue(Writer& w, const LocalDataBase& node, LocalDataKind kind) {
+    switch (kind) {
+        case LocalDataKind::Int: w.U32(static_cast<uint32_t>(static_cast<const LocalDataInt&>(node).m_storedValue)); break;
+        case LocalDataKind::Bool: w.U8(static_cast<const LocalDataBool&>(node).m_storedValue ? 1 : 0); break;
+        case LocalDataKind::Long: w.U64(static_cast<uint64_t>(static_cast<const LocalDataLong&>(node).m_storedValue)); break;
+        case LocalDataKind::String: w.ShortText(static_cast<const LocalDataString&>(node).m_storedValue); break;
+        case LocalDataKind::Float: {
+            uint32_t bits;
+            const float f = static_cast<const LocalDataFloat&>(node).m_storedValue;
+            std::memcpy(&bits, &f, 4);
+            w.U32(bits);
+            break;
+        }
+        default: break;
+    }
 }
+
+uint8_t MergeBits(const LocalDataBase& node, LocalDataKind kind) {
+    switch (kind) {
+        case LocalDataKind::Int: return static_cast<uint8_t>(static_cast<const LocalDataInt&>(node).mergeType());
+        case LocalDataKind::Bool: return static_cast<uint8_t>(static_cast<const LocalDataBool&>(node).mergeType());
+        case LocalDataKind::Long: return static_cast<uint8_t>(static_cast<const LocalDataLong&>(node).mergeType());
+        case LocalDataKind::String: return static_cast<uint8_t>(static_cast<const LocalDataString&>(node).mergeType());
+        case LocalDataKind::Float: return static_cast<uint8_t>(static_cast<const LocalDataFloat&>(node).mergeType());
+        default: return 0;
+    }
+}
+
+size_t KindSlot(LocalDataKind kind) { return static_cast<size_t>(kind) - static_cast<size_t>(LocalDataKind::Int); }
+
+class RecordWriter {
+public:
+    explicit RecordWriter(const LocalSaveData& record) : record_(record) {}
+
+    std::string Write() {
+        const auto& s = record_.serializedData;
+        const size_t expected = s.ListedCount() + record_.storedData.size() + 16;
+        w_.out.reserve(40 * expected + 64);  // most values take less
+        order_.reserve(expected);
+        w_.out.append(kMagic, 4);
+        w_.U8(kVersion2);
+        w_.ShortText(record_.saveDataModuleName);
+        const size_t countAt = w_.out.size();
+        w_.U32(0);  // the node count, known after the walk
+        uint32_t roots = 0;
+        for (const auto& root : record_.storedData) roots += root ? 1 : 0;
+        w_.U32(roots);
+        for (const auto& root : record_.storedData)
+            if (root) Tree(*root);
+
+        // Each list as its longest run of the tree's values of that kind, in tree order,
+        // then whatever follows by node index (records of a load not in the tree).
+        std::vector<const LocalDataBase*> tails[5];
+        size_t runs[5];
+        auto split = [&](const auto& list, LocalDataKind kind) {
+            const size_t k = KindSlot(kind);
+            const auto& tree = byKind_[k];
+            size_t run = 0;
+            while (run < list.size() && run < tree.size() && list[run].get() == tree[run]) ++run;
+            runs[k] = run;
+            for (size_t i = run; i < list.size(); ++i)
+                if (list[i]) tails[k].push_back(list[i].get());
+        };
+        split(s.serializedStoredIntData, LocalDataKind::Int);
+        split(s.serializedStoredBoolData, LocalDataKind::Bool);
+        split(s.serializedStoredLongData, LocalDataKind::Long);
+        split(s.serializedStoredStringData, LocalDataKind::String);
+        split(s.serializedStoredFloatData, LocalDataKind::Float);
+        const bool lookupFromLists = LookupIsRebuiltFromLists();
+
+        bool needIndex = !lookupFromLists && !s.storedDataFromDeserialization.empty();
+        for (const auto& tail : tails) needIndex = needIndex || !tail.empty();
+        if (needIndex) {
+            index_.reserve(order_.size() * 2);
+            for (size_t i = 0; i < order_.size(); ++i) index_.emplace(order_[i], static_cast<uint32_t>(i));
+            for (const auto& tail : tails)
+                for (const LocalDataBase* node : tail) Extra(*node);
+            if (!lookupFromLists)
+                for (const auto& [key, node] : s.storedDataFromDeserialization)
+                    if (node && node->isValue()) Extra(*node);
+        }
+        w_.PatchU32(countAt, static_cast<uint32_t>(order_.size()));
+
+        for (size_t k = 0; k < 5; ++k) {
+            w_.Var(runs[k]);
+            w_.Var(tails[k].size());
+            for (const LocalDataBase* node : tails[k]) w_.Var(index_.at(node));
+        }
+        if (lookupFromLists) {
+            w_.U8(1);
+        } else {
+            w_.U8(0);
+            uint32_t n = 0;
+            for (const auto& [key, node] : s.storedDataFromDeserialization) n += node && node->isValue() ? 1 : 0;
+            w_.Var(n);
+            for (const auto& [key, node] : s.storedDataFromDeserialization) {
+                if (!node || !node->isValue()) continue;
+                w_.Var(index_.at(node.get()));
+                const bool ownKey = key == node->m_fullLabel;
+                w_.U8(ownKey ? 0 : 1);
+                if (!ownKey) w_.ShortText(key);
+            }
+        }
+        return std::move(w_.out);
+    }
+
+private:
+    void Node(const LocalDataBase& node) {
+        const LocalDataKind kind = node.kind();
+        const std::string& full = node.m_fullLabel;
+        const size_t p = node.prefix.size();
+        const bool ownFull = full.size() == p + node.label.size() &&
+                             std::memcmp(full.data(), node.prefix.data(), p) == 0 &&
+                             std::memcmp(full.data() + p, node.label.data(), node.label.size()) == 0;
+        w_.U8(static_cast<uint8_t>(static_cast<uint8_t>(kind) | (MergeBits(node, kind) << 3) |
+                                   (ownFull ? 0 : kExplicitFullLabel)));
+        w_.ShortText(node.label);
+        Prefix(node.prefix);
+        if (!ownFull) w_.ShortText(full);
+        if (kind >= LocalDataKind::Int) {
+            WriteValue(w_, node, kind);
+            byKind_[KindSlot(kind)].push_back(&node);
+        }
+        order_.push_back(&node);
+    }
+    // Depth first, a parent before its children.
+    void Tree(const LocalDataBase& node) {
+        Node(node);
+        if (node.kind() != LocalDataKind::Parent) return;
+        const auto& children = static_cast<const LocalDataParent&>(node).localDatas();
+        uint32_t n = 0;
+        for (const auto& child : children) n += child ? 1 : 0;
+        w_.Var(n);
+        // Nodes lie apart in memory: ask for the next ones (and their full labels) while
+        // this one is written, so a wide parent does not wait on each in turn.
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (i + kAhead < children.size()) __builtin_prefetch(children[i + kAhead].get());
+            if (i + kAhead / 2 < children.size() && children[i + kAhead / 2])
+                __builtin_prefetch(children[i + kAhead / 2]->m_fullLabel.data());
+            if (children[i]) Tree(*children[i]);
+        }
+    }
+    // A node outside the tree (a value only the lists or the lookup hold), written once.
+    void Extra(const LocalDataBase& node) {
+        if (index_.emplace(&node, static_cast<uint32_t>(order_.size())).second) Node(node);
+    }
+    // 0 and a text for a prefix not seen before, else 1 + its index in the table.
+    void Prefix(const std::string& prefix) {
+        if (lastPrefix_ && *lastPrefix_ == prefix) return w_.Var(lastPrefixRef_);
+        auto [it, added] = prefixes_.emplace(prefix, static_cast<uint32_t>(prefixes_.size() + 1));
+        if (added) {
+            w_.Var(0);
+            w_.ShortText(prefix);
+        } else {
+            w_.Var(it->second);
+        }
+        lastPrefix_ = &prefix;
+        lastPrefixRef_ = it->second;
+    }
+    // True when the lookup holds exactly what rebuilding it from the lists would give:
+    // each listed record with a full label under that label, no label twice.
+    bool LookupIsRebuiltFromLists() const {
+        const auto& s = record_.serializedData;
+        const auto& lookup = s.storedDataFromDeserialization;
+        if (lookup.empty()) return false;
+        size_t matched = 0;
+        bool same = true;
+        auto check = [&](const auto& list) {
+            for (const auto& r : list) {
+                if (!same) return;
+                if (!r || r->m_fullLabel.empty()) continue;
+                auto it = lookup.find(r->m_fullLabel);
+                if (it == lookup.end() || it->second != r) same = false;
+                ++matched;
+            }
+        };
+        check(s.serializedStoredIntData);
+        check(s.serializedStoredBoolData);
+        check(s.serializedStoredLongData);
+        check(s.serializedStoredStringData);
+        check(s.serializedStoredFloatData);
+        return same && matched == lookup.size();
+    }
+
+    const LocalSaveData& record_;
+    Writer w_;
+    std::vector<const LocalDataBase*> order_;
+    std::vector<const LocalDataBase*> byKind_[5];
+    std::unordered_map<const LocalDataBase*, uint32_t> index_;
+    std::unordered_map<std::string_view, uint32_t> prefixes_;
+    const std::string* lastPrefix_ = nullptr;
+    uint32_t lastPrefixRef_ = 0;
+};
+
+class RecordReader {
+public:
+    explicit RecordReader(Reader& r) : r_(r) {}
+
+    std::shared_ptr<LocalSaveData> Read() {
+        auto record = std::make_shared<LocalSaveData>(std::string(r_.ShortText()));
+        // Smallest node: its byte, an empty label and a prefix reference.
+        nodeCount_ = r_.Count(3, BinaryLimits::kMaxNodes);
+        const uint32_t roots = r_.U32();
+        if (r_.ok() && roots > nodeCount_) r_.Fail("count out of range");
+        if (!r_.ok()) return nullptr;
+        nodes_.reserve(nodeCount_);
+        std::unordered_set<std::string_view> labels;
+        for (uint32_t k = 0; k < roots && r_.ok(); ++k) {
+            auto root = Tree(0);
+            if (!root) break;
+            if (!labels.insert(root->label).second) {
+                r_.Fail("two top-level nodes share a label");
+                break;
+            }
+            record->storedData.push_back(std::move(root));
+        }
+        while (r_.ok() && nodes_.size() < nodeCount_) {
+            auto node = Node();
+            if (node && !node->isValue()) r_.Fail("a node outside the tree that is not a value");
+        }
+        if (!r_.ok()) return nullptr;
+
+        auto& s = record->serializedData;
+        ReadList(s.serializedStoredIntData);
+        ReadList(s.serializedStoredBoolData);
+        ReadList(s.serializedStoredLongData);
+        ReadList(s.serializedStoredStringData);
+        ReadList(s.serializedStoredFloatData);
+        const uint8_t mode = r_.U8();
+        if (!r_.ok()) return nullptr;
+        if (mode == 1) {
+            s.LoadStoredSerializedData();
+        } else if (mode == 0) {
+            const uint32_t n = r_.VarCount(2, nodeCount_);
+            for (uint32_t k = 0; k < n && r_.ok(); ++k) {
+                const uint32_t index = r_.Var();
+                const uint8_t keyGiven = r_.U8();
+                if (!r_.ok()) break;
+                if (index >= nodeCount_ || !nodes_[index]->isValue()) {
+                    r_.Fail("lookup entry out of range or not a value");
+                    break;
+                }
+                if (keyGiven > 1) {
+                    r_.Fail("bad lookup entry");
+                    break;
+                }
+                std::string key = keyGiven ? std::string(r_.ShortText()) : nodes_[index]->m_fullLabel;
+                if (r_.ok() && !s.storedDataFromDeserialization.emplace(std::move(key), nodes_[index]).second)
+                    r_.Fail("lookup key appears twice");
+            }
+        } else {
+            r_.Fail("bad lookup form");
+        }
+        if (!r_.ok()) return nullptr;
+        if (!r_.atEnd()) {
+            r_.Fail("unexpected bytes after the end of the record");
+            return nullptr;
+        }
+        return record;
+    }
+
+private:
+    std::shared_ptr<LocalDataBase> Node() {
+        if (nodes_.size() >= nodeCount_) return r_.Fail("more nodes than counted"), nullptr;
+        const uint8_t head = r_.U8();
+        std::string_view label = r_.ShortText();
+        std::string prefix = Prefix();
+        if (!r_.ok()) return nullptr;
+        const auto kind = static_cast<LocalDataKind>(head & 7);
+        const uint8_t merge = (head >> 3) & 3;
+        if ((head & 0xC0) || merge > 2 || (merge != 0 && kind < LocalDataKind::Int))
+            return r_.Fail("bad node byte"), nullptr;
+        std::string full;
+        if (head & kExplicitFullLabel) {
+            full = r_.ShortText();
+        } else {
+            full.reserve(prefix.size() + label.size());
+            full.append(prefix).append(label);
+        }
+        std::shared_ptr<LocalDataBase> node;
+        auto value = [&]<class T>(T) {
+            T v = ReadValue2<T>();
+            if (r_.ok())
+                node = LocalData<T>::Record(std::string(label), std::move(prefix), std::move(full), std::move(v),
+                                            static_cast<MergeType>(merge));
+        };
+        switch (kind) {
+            case LocalDataKind::Plain: node = LocalDataBase::Create(std::string(label)); break;
+            case LocalDataKind::Parent: node = LocalDataParent::Create(std::string(label)); break;
+            case LocalDataKind::Int: value(int32_t{}); break;
+            case LocalDataKind::Bool: value(bool{}); break;
+            case LocalDataKind::Long: value(int64_t{}); break;
+            case LocalDataKind::String: value(std::string{}); break;
+            case LocalDataKind::Float: value(float{}); break;
+            default: r_.Fail("unknown node kind"); break;
+        }
+        if (!r_.ok() || !node) return nullptr;
+        if (!node->isValue()) {
+            node->prefix = std::move(prefix);
+            node->m_fullLabel = std::move(full);
+        } else {
+            byKind_[KindSlot(kind)].push_back(static_cast<uint32_t>(nodes_.size()));
+        }
+        nodes_.push_back(node);
+        return node;
+    }
+    std::shared_ptr<LocalDataBase> Tree(uint32_t depth) {
+        auto node = Node();
+        if (!node || node->kind() != LocalDataKind::Parent) return node;
+        const uint32_t n = r_.VarCount(3, nodeCount_);
+        if (!r_.ok()) return nullptr;
+        if (n > 0 && depth + 1 > BinaryLimits::kMaxDepth) {
+            r_.Fail("nodes nested deeper than " + std::to_string(BinaryLimits::kMaxDepth) + " levels");
+            return nullptr;
+        }
+        auto& parent = static_cast<LocalDataParent&>(*node);
+        for (uint32_t k = 0; k < n; ++k) {
+            auto child = Tree(depth + 1);
+            if (!child) return nullptr;
+            if (!parent.Register(std::move(child))) {
+                r_.Fail("two children of one parent share a label");
+                return nullptr;
+            }
+        }
+        return node;
+    }
+    std::string Prefix() {
+        const uint32_t ref = r_.Var();
+        if (!r_.ok()) return {};
+        if (ref == 0) {
+            prefixes_.emplace_back(r_.ShortText());
+            return prefixes_.back();
+        }
+        if (ref > prefixes_.size()) return r_.Fail("prefix reference out of range"), std::string();
+        return prefixes_[ref - 1];
+    }
+    template <class T>
+    T ReadValue2() {
+        if constexpr (std::is_same_v<T, std::string>) return std::string(r_.ShortText());
+        else return ReadValue<T>(r_);
+    }
+    template <class Node>
+    void ReadList(std::vector<std::shared_ptr<Node>>& list) {
+        const auto& ofKind = byKind_[KindSlot(Node::kKind)];
+        const uint32_t run = r_.Var();
+        const uint32_t tail = r_.VarCount(1, nodeCount_);
+        if (!r_.ok()) return;
+        if (run > ofKind.size()) return r_.Fail("list longer than the tree's values of its kind");
+        list.reserve(run + tail);
+        for (uint32_t i = 0; i < run; ++i) list.push_back(std::static_pointer_cast<Node>(nodes_[ofKind[i]]));
+        for (uint32_t k = 0; k < tail && r_.ok(); ++k) {
+            const uint32_t index = r_.Var();
+            if (!r_.ok()) return;
+            if (index >= nodeCount_ || nodes_[index]->kind() != Node::kKind)
+                return r_.Fail("list entry of the wrong kind or out of range");
+            list.push_back(std::static_pointer_cast<Node>(nodes_[index]));
+        }
+    }
+
+    Reader& r_;
+    uint32_t nodeCount_ = 0;
+    std::vector<std::shared_ptr<LocalDataBase>> nodes_;
+    std::vector<uint32_t> byKind_[5];
+    std::vector<std::string> prefixes_;
+};
 
 }  // namespace
 
-std::string RecordToBinary(const LocalSaveData& record) {
-    const auto& s = record.serializedData;
-    Indexer ix;
-    const auto listed = s.AllListed();
-    ix.index.reserve(listed.size() + s.storedDataFromDeserialization.size() + 16);
-    for (const auto& root : record.storedData) ix.AddTree(root);
-    for (const auto& node : listed) ix.Add(node.get());
-    for (const auto& [key, node] : s.storedDataFromDeserialization) ix.Add(node.get());
-
-    Writer w;
-    w.out.reserve(64 * ix.order.size() + 64);  // most nodes take less: one allocation
-    w.out.append(kMagic, 4);
-    w.U8(kVersion);
-    w.Text(record.saveDataModuleName);
-    w.U32(static_cast<uint32_t>(ix.order.size()));
-    for (const LocalDataBase* node : ix.order) {
-        w.U8(static_cast<uint8_t>(node->kind()));
-        w.Text(node->label);
-        w.Text(node->prefix);
-        w.Text(node->m_fullLabel);
-        if (node->isValue()) WriteValue(w, *node);
-        if (node->kind() == LocalDataKind::Parent) {
-            const auto& children = static_cast<const LocalDataParent&>(*node).localDatas();
-            w.U32(static_cast<uint32_t>(children.size()));
-            for (const auto& child : children) w.U32(ix.index.at(child.get()));
-        }
-    }
-    w.U32(static_cast<uint32_t>(record.storedData.size()));
-    for (const auto& root : record.storedData) w.U32(ix.index.at(root.get()));
-    WriteList(w, s.serializedStoredIntData, ix);
-    WriteList(w, s.serializedStoredBoolData, ix);
-    WriteList(w, s.serializedStoredLongData, ix);
-    WriteList(w, s.serializedStoredStringData, ix);
-    WriteList(w, s.serializedStoredFloatData, ix);
-    w.U32(static_cast<uint32_t>(s.storedDataFromDeserialization.size()));
-    for (const auto& [key, node] : s.storedDataFromDeserialization) {
-        w.Text(key);
-        w.U32(ix.index.at(node.get()));
-    }
-    return std::move(w.out);
-}
+std::string RecordToBinary(const LocalSaveData& record) { return RecordWriter(record).Write(); }
 
 BinaryRead RecordFromBinary(std::string_view bytes) {
     BinaryRead out;
@@ -222,7 +548,13 @@ BinaryRead RecordFromBinary(std::string_view bytes) {
     char magic[4] = {};
     r.Raw(magic, 4);
     if (!r.ok() || std::memcmp(magic, kMagic, 4) != 0) return fail("not a save module file (bad signature)");
-    if (r.U8() != kVersion) return fail("unsupported format version");
+    const uint8_t version = r.U8();
+    if (version == kVersion2) {
+        RecordReader reader(r);
+        out.record = reader.Read();
+        return out.record ? out : fail(r.error());
+    }
+    if (version != kVersion1) return fail("unsupported format version");
 
     auto record = std::make_shared<LocalSaveData>(r.Text());
     // Smallest node: kind byte and three empty texts.

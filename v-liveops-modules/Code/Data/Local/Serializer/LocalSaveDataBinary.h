@@ -5,13 +5,27 @@
 // value and merge type. Nothing else can be expressed in it: kinds are fixed tags,
 // there are no type names, and callbacks are not stored.
 //
-// Layout (little-endian): "NVSD", version byte 1, name; node count, then each node
-// (kind byte, label, prefix, full label, then for a value its value and merge-type
-// byte, for a parent its child count and child indices); root count and root indices;
-// the int, bool, long, string and float lists as counts and node indices; the lookup
-// as a count of (full label, node index) pairs. Texts are a 32-bit length and UTF-8
-// bytes. A child's index is always greater than its parent's, so the tree has no
-// cycles; every node has at most one owner; nothing may follow the lookup.
+// Layout (little-endian), version 2 (written): "NVSD", version byte 2, name; node count
+// and root count (32 bits each); the top-level trees depth first, a parent before its
+// children; then the values that only the lists or the lookup hold. A node is one byte
+// (kind, merge type, whether its full label is given), its label, its prefix (0 and the
+// text for a prefix not seen before, else 1 + its place among the prefixes seen), its
+// full label when that is not prefix + label, then a value, or for a parent its child
+// count. Each of the int, bool, long, string and float lists is the number of leading
+// entries that are the tree's values of that kind in tree order, then the node indices
+// of the rest; the lookup is either "the lists' rebuild" (byte 1) or its entries (byte 0,
+// count, node index and the key when it is not the node's full label). Counts, indices
+// and text lengths are LEB128 numbers; a value takes 4 bytes (int, float), 1 (bool), 8
+// (long) or a text (string).
+//
+// Version 1 (still read): node count, then each node (kind byte, label, prefix, full
+// label, then for a value its value and merge-type byte, for a parent its child count
+// and child indices); root count and root indices; the five lists as counts and node
+// indices; the lookup as a count of (full label, node index) pairs; texts are a 32-bit
+// length and UTF-8 bytes, and a child's index is always greater than its parent's.
+//
+// In both, the tree has no cycles, every node has at most one owner, and nothing may
+// follow the lookup.
 //
 // Reading checks every tag, length, count and index against the bytes that remain and
 // the caps below, and fails with a message that names the fault and its byte offset.
