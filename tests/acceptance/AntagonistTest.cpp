@@ -112,6 +112,10 @@ TEST(Antagonist, TheHouseDoorOpenedWithinItsRadiusDrawsIt) {
     for (const auto& s : RodStates(run.trace))
         drawn = drawn || (s.value == "FOLLOWING_LAST_HEARD_POSITION" && s.t == door["t"].get<double>());
     EXPECT_TRUE(drawn);
+    // It finds him at the door: the catch names the level it happens in.
+    const auto catches = Events(run.trace, "rod_catch");
+    ASSERT_FALSE(catches.empty());
+    EXPECT_EQ(catches.front()["scene"], "Barrio");
 }
 
 TEST(Antagonist, InGhostModeComesToTheNoiseAndNeverSeesThePlayer) {
