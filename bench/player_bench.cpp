@@ -17,6 +17,14 @@
 
 namespace {
 
+// A box collider of `size`; the shape is read when the collider is enabled, so it is
+// read again once the size is set.
+void AddBox(engine::GameObject& object, engine::Vec3 size) {
+    auto& box = object.AddComponent<engine::BoxCollider>();
+    box.size = size;
+    box.ShapeChanged();
+}
+
 struct Level {
     engine::World world;
     game::PlayerController* player = nullptr;
@@ -44,16 +52,16 @@ struct Level {
         for (int i = 0; i < 20; ++i) {
             auto& item = world.CreateGameObject("Item");
             item.transform().setPosition({static_cast<float>(i % 5) - 2.f, 0.2f, 1.f + static_cast<float>(i / 5)});
-            item.AddComponent<engine::BoxCollider>().size = {0.3f, 0.1f, 0.3f};
+            AddBox(item, {0.3f, 0.1f, 0.3f});
             item.AddComponent<game::PuzleItemBehaviour>();
         }
         auto& ground = world.CreateGameObject("Ground");
         ground.transform().setPosition({0.f, -0.5f, 0.f});
-        ground.AddComponent<engine::BoxCollider>().size = {200.f, 1.f, 200.f};
+        AddBox(ground, {200.f, 1.f, 200.f});
         for (int i = 0; i < 40; ++i) {
             auto& wall = world.CreateGameObject("Wall");
             wall.transform().setPosition({static_cast<float>(i % 8) * 6.f - 24.f, 1.f, static_cast<float>(i / 8) * 6.f + 8.f});
-            wall.AddComponent<engine::BoxCollider>().size = {2.f, 2.f, 0.2f};
+            AddBox(wall, {2.f, 2.f, 0.2f});
         }
         world.Step();
         player->canMove = true;
@@ -64,9 +72,12 @@ void BM_PlayerFrame(benchmark::State& state) {
     Level level;
     constexpr float dt = 1.f / 60.f;
     float phase = 0.f;
+    bool back = false;
+    int n = 0;
     for (auto _ : state) {
         phase += 0.01f;
-        level.player->MovementStep({0.3f, 1.f}, dt);
+        if (++n % 120 == 0) back = !back;  // to and fro, so the capsule stays on the floor
+        level.player->MovementStep({back ? -0.3f : 0.3f, back ? -1.f : 1.f}, dt);
         level.player->ChaseCheck();
         level.ray->CheckInteraction();
         level.look->DoOrbit(phase > 1.f ? -1.f : 1.f, 0.2f);

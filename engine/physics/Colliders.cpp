@@ -46,7 +46,11 @@ void Collider::OnDisable() {
     if (auto* w = World::CurrentOrNull())
         if (auto* p = w->FindService<PhysicsWorld>()) p->Remove(*this);
 }
-void Collider::OnDestroy() { OnDisable(); }
+void Collider::OnDestroy() {
+    OnDisable();
+    if (auto* w = World::CurrentOrNull())
+        if (auto* p = w->FindService<PhysicsWorld>()) p->Forget(*this);
+}
 
 void Collider::ShapeChanged() {
     if (slot_ >= 0) PhysicsWorld::Current().Rebuild(*this);

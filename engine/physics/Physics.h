@@ -129,7 +129,8 @@ public:
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);
     // Pairwise ignore of two colliders until restored with ignore = false. An ignore
-    // ends when either collider is destroyed.
+    // ends when either collider is destroyed; disabling, deactivating or reshaping
+    // either keeps it.
     static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
     static bool GetIgnoreCollision(const Collider& a, const Collider& b);
 

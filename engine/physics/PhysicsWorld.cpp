@@ -471,8 +471,6 @@ void PhysicsWorld::Impl::RemoveCollider(int slot, bool fromBody) {
     const int body = r.body;
     const bool inCompound = r.child >= 0;
     DropPairs(r.id);
-    for (auto it = ignored.begin(); it != ignored.end();)
-        it = (it->a == r.id || it->b == r.id) ? ignored.erase(it) : std::next(it);
     r.c->slot_ = kNoSlot;
     r.c = nullptr;
     r.shape.reset();
@@ -1012,6 +1010,12 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     else impl_->ignored.erase(k);
 }
 
+void PhysicsWorld::Forget(const Collider& c) {
+    const uint64_t id = c.instanceId();
+    for (auto it = impl_->ignored.begin(); it != impl_->ignored.end();)
+        it = (it->a == id || it->b == id) ? impl_->ignored.erase(it) : std::next(it);
+}
+
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
     return impl_->ignored.count({std::min(a.instanceId(), b.instanceId()), std::max(a.instanceId(), b.instanceId())}) > 0;
 }
@@ -1261,6 +1265,9 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion
             const decltype(candidate)* worth;
             btVector3 dir;
             SweepHit* best;
+            // The candidate test runs before the narrow phase: a sweep of the capsule
+            // against itself (or a volume it stands in) starts inside and costs a
+            // penetration-depth solve.
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 return Ours(proxy) && (*worth)(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             }
@@ -1329,12 +1336,13 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion
         struct Cb : btCollisionWorld::ContactResultCallback {
             Impl* m;
             const decltype(accepts)* ok;
+            const decltype(candidate)* worth;
             const btCollisionObject* self;
             btVector3 push{0, 0, 0};
             float deepest = 0;
             SweepHit hit;
             bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return Ours(proxy);
+                return Ours(proxy) && (*worth)(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             }
             btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                                      const btCollisionObjectWrapper* w1, int, int) override {
@@ -1359,6 +1367,7 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion
         } cb;
         cb.m = &m;
         cb.ok = &accepts;
+        cb.worth = &candidate;
         cb.self = self;
         m.dyn->contactTest(rec->object.get(), cb);
         if (cb.hit.slot < 0) break;

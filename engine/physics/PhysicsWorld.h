@@ -46,6 +46,9 @@ public:
     void IgnoreLayerCollision(int a, int b, bool ignore);
     bool GetIgnoreLayerCollision(int a, int b) const;
     void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+    // Drops the collider's pairwise ignores (it is being destroyed). Leaving the scene
+    // (disabled, inactive, reshaped) keeps them.
+    void Forget(const Collider& c);
     bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
     Vec3 gravity() const;
     void setGravity(Vec3 g);

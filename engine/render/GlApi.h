@@ -10,6 +10,7 @@ namespace engine::gl {
     X(PFNGLCLEARPROC, Clear)                                           \
     X(PFNGLCLEARCOLORPROC, ClearColor)                                 \
     X(PFNGLVIEWPORTPROC, Viewport)                                     \
+    X(PFNGLSCISSORPROC, Scissor)                                       \
     X(PFNGLENABLEPROC, Enable)                                         \
     X(PFNGLDISABLEPROC, Disable)                                       \
     X(PFNGLBLENDFUNCPROC, BlendFunc)                                   \
@@ -58,6 +59,7 @@ namespace engine::gl {
     X(PFNGLUNIFORM1IPROC, Uniform1i)                                   \
     X(PFNGLUNIFORM1FPROC, Uniform1f)                                   \
     X(PFNGLUNIFORM2FPROC, Uniform2f)                                   \
+    X(PFNGLUNIFORM2FVPROC, Uniform2fv)                                 \
     X(PFNGLUNIFORM3FPROC, Uniform3f)                                   \
     X(PFNGLUNIFORM4FPROC, Uniform4f)                                   \
     X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)

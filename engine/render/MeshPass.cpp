@@ -187,12 +187,6 @@ MeshBuilder Plane() {
     return b;
 }
 
-Vec3 LossyScale(const Transform& t) {
-    Vec3 s = t.localScale;
-    for (const Transform* p = t.parent(); p; p = p->parent()) s = s * p->localScale;
-    return s;
-}
-
 }  // namespace
 
 MeshPass::~MeshPass() {
@@ -336,6 +330,7 @@ void MeshPass::Draw(World& world, int width, int height, TextureCache& textures,
     const float farZ = std::max(camera->farClipPlane, nearZ + 0.01f);
     const Mat4 view = Mat4::View(ct.position(), ct.rotation());
     const Mat4 viewProj = Mat4::Perspective(std::clamp(camera->fieldOfView, 1.f, 179.f), aspect, nearZ, farZ) * view;
+    viewProj_ = viewProj;
 
     Vec3 lightDir = Normalised({-0.3f, -1.f, 0.4f});
     Color lightColor{0.85f, 0.82f, 0.78f, 1.f};

@@ -2,6 +2,7 @@
 // Inside the renderer: GL programs, the texture and label caches, the 3-D pass and the
 // UI pass. Only the renderer's own sources include this file.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -52,8 +53,37 @@ void VisitActive(World& world, F&& visit) {
             for (GameObject* root : scene->roots()) VisitActive(*root, visit);
 }
 
+// The scale of `t` in the world, as the product of its own and its parents' local scales.
+inline Vec3 LossyScale(const Transform& t) {
+    Vec3 s = t.localScale;
+    for (const Transform* p = t.parent(); p; p = p->parent()) s = s * p->localScale;
+    return s;
+}
+
 // Compiles and links a program; 0 with the compiler's words in `error` on failure.
 GLuint BuildProgram(const gl::Api& gl, const char* vertex, const char* fragment, std::string* error);
+
+// Triangles of float attributes in one dynamic vertex buffer that grows as needed
+// (it never shrinks), drawn with one texture per call.
+class VertexStream {
+public:
+    explicit VertexStream(const gl::Api& gl) : gl_(gl) {}
+    ~VertexStream();
+    // `sizes`: the float count of attributes 0, 1, ... of each vertex.
+    void Init(std::initializer_list<int> sizes, size_t vertices);
+    int floatsPerVertex() const { return floats_; }
+    // Binds the vertex array (for Draw calls in a row); Unbind after them.
+    void Bind() const { gl_.BindVertexArray(vao_); }
+    void Unbind() const { gl_.BindVertexArray(0); }
+    // Uploads `vertices` and draws them as triangles with `texture`; then clears them.
+    void Draw(std::vector<float>& vertices, GLuint texture);
+
+private:
+    const gl::Api& gl_;
+    GLuint vao_ = 0, vbo_ = 0;
+    size_t capacity_ = 0;  // vertices
+    int floats_ = 0;
+};
 
 // Sprites and mesh textures: PNG files under the assets folder, loaded on first use.
 class TextureCache {
@@ -122,6 +152,8 @@ public:
     ~MeshPass();
     bool Init(std::string* error);
     void Draw(World& world, int width, int height, TextureCache& textures, FrameStats& stats);
+    // The camera's view-projection of the last Draw that found a camera.
+    const Mat4& viewProj() const { return viewProj_; }
 
 private:
     struct Mesh {
@@ -152,6 +184,34 @@ private:
     struct {
         GLint viewProj, view, lightDir, lightColor, ambient, fogOn, fogColor, fogRange, tex;
     } u_{};
+    Mat4 viewProj_;
+};
+
+// The sprite pass (render/SpriteRenderer.h): every active, enabled SpriteRenderer as an
+// unlit quad seen from the 3-D pass's camera, depth-tested against the meshes, cut by
+// the sprite masks in its fragment shader; batched while the texture stays the same.
+class SpritePass {
+public:
+    explicit SpritePass(const gl::Api& gl) : gl_(gl) {}
+    ~SpritePass();
+    bool Init(std::string* error);
+    void Draw(World& world, const Mat4& viewProj, TextureCache& textures, FrameStats& stats);
+
+private:
+    struct Item {
+        int sortingOrder;
+        GLuint texture;
+        float mode;  // SpriteMaskInteraction
+        Color color;
+        Vec3 corners[4];  // world, counter-clockwise from the lower left
+    };
+    const gl::Api& gl_;
+    GLuint program_ = 0;
+    VertexStream stream_{gl_};
+    GLint uViewProj_ = -1, uTex_ = -1, uMaskCount_ = -1, uMaskInv_ = -1, uMaskHalf_ = -1;
+    std::vector<Item> items_;
+    std::vector<float> vertices_;
+    std::vector<float> maskInv_, maskHalf_;
 };
 
 // The UI pass: canvases by sorting order, each tree in order, as textured quads with
@@ -177,10 +237,12 @@ private:
     void DrawLabel(const ui::Label& label, const ui::UiRect& rect, float alpha);
     void Add(const Quad& q);
     void Flush();
+    // Limits drawing to `clip` (canvas units), or lifts the limit.
+    void ApplyClip();
 
     const gl::Api& gl_;
-    GLuint program_ = 0, vao_ = 0, vbo_ = 0;
-    size_t capacity_ = 0;
+    GLuint program_ = 0;
+    VertexStream stream_{gl_};
     GLint uScreen_ = -1, uTex_ = -1, uScale_ = -1;
     std::vector<float> vertices_;
     std::vector<GameObject*> canvases_;
@@ -192,6 +254,9 @@ private:
     const ui::Selectable* pressed_ = nullptr;
     FrameStats* stats_ = nullptr;
     int64_t frame_ = 0;
+    // The scroll viewports' clip: drawing stays inside it while `clipping_`.
+    ui::UiRect clip_;
+    bool clipping_ = false;
 };
 
 }  // namespace detail

@@ -1,4 +1,5 @@
 // GL programs and the sprite and texture cache of the renderer.
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -28,6 +29,48 @@ GLuint CompileStage(const gl::Api& gl, GLenum stage, const char* source, std::st
 }
 
 }  // namespace
+
+VertexStream::~VertexStream() {
+    if (vao_) gl_.DeleteVertexArrays(1, &vao_);
+    if (vbo_) gl_.DeleteBuffers(1, &vbo_);
+}
+
+void VertexStream::Init(std::initializer_list<int> sizes, size_t vertices) {
+    floats_ = 0;
+    for (int n : sizes) floats_ += n;
+    gl_.GenVertexArrays(1, &vao_);
+    gl_.BindVertexArray(vao_);
+    gl_.GenBuffers(1, &vbo_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    capacity_ = vertices;
+    const auto stride = static_cast<GLsizei>(static_cast<size_t>(floats_) * sizeof(float));
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * static_cast<size_t>(stride)), nullptr,
+                   GL_DYNAMIC_DRAW);
+    size_t offset = 0;
+    GLuint a = 0;
+    for (int n : sizes) {
+        gl_.EnableVertexAttribArray(a);
+        gl_.VertexAttribPointer(a, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset * sizeof(float)));
+        offset += static_cast<size_t>(n);
+        ++a;
+    }
+    gl_.BindVertexArray(0);
+}
+
+void VertexStream::Draw(std::vector<float>& vertices, GLuint texture) {
+    if (vertices.empty() || floats_ == 0) return;
+    const size_t count = vertices.size() / static_cast<size_t>(floats_);
+    const size_t stride = static_cast<size_t>(floats_) * sizeof(float);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (count > capacity_) {
+        capacity_ = std::max(count, capacity_ * 2);
+        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * stride), nullptr, GL_DYNAMIC_DRAW);
+    }
+    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data());
+    gl_.BindTexture(GL_TEXTURE_2D, texture);
+    gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    vertices.clear();
+}
 
 GLuint BuildProgram(const gl::Api& gl, const char* vertex, const char* fragment, std::string* error) {
     GLuint vs = CompileStage(gl, GL_VERTEX_SHADER, vertex, error);

@@ -40,6 +40,7 @@ struct Renderer::Impl {
     std::unique_ptr<detail::TextCache> text;
     std::unique_ptr<detail::MeshPass> meshes;
     std::unique_ptr<detail::UiPass> ui;
+    std::unique_ptr<detail::SpritePass> sprites;
     Ref<ui::Selectable> pressed;
     FrameStats stats;
 
@@ -106,8 +107,10 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
     (void)impl->text->Init(FontPath(options));
     impl->meshes = std::make_unique<detail::MeshPass>(impl->gl);
     impl->ui = std::make_unique<detail::UiPass>(impl->gl);
+    impl->sprites = std::make_unique<detail::SpritePass>(impl->gl);
     std::string why;
-    if (!impl->meshes->Init(&why) || !impl->ui->Init(&why)) return fail("the renderer's shaders failed: " + why);
+    if (!impl->meshes->Init(&why) || !impl->sprites->Init(&why) || !impl->ui->Init(&why))
+        return fail("the renderer's shaders failed: " + why);
     std::unique_ptr<Renderer> r(new Renderer(std::move(impl)));
     r->UpdateSize();
     return r;
@@ -125,6 +128,7 @@ void Renderer::Render(World& world) {
     m.stats = {};
     m.gl.Viewport(0, 0, m.width, m.height);
     m.meshes->Draw(world, m.width, m.height, *m.textures, m.stats);
+    if (m.stats.camera) m.sprites->Draw(world, m.meshes->viewProj(), *m.textures, m.stats);
     m.ui->Draw(world, m.width, m.height, *m.textures, *m.text, m.pressed.get(), m.stats);
     m.text->Sweep(world.time().frameCount, 120);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The SDL2 + OpenGL 3.3 front end: draws the world's 3-D objects from the active
-// camera, then the UI canvases on top, into a window or an offscreen surface, and
+// The SDL2 + OpenGL 3.3 front end: draws the world's 3-D objects and sprites from the
+// active camera, then the UI canvases on top, into a window or an offscreen surface, and
 // reads the picture back for screenshots.
 //
 // Drawing never changes the world: Render reads the scene, the UI tree, the render
@@ -45,6 +45,7 @@ struct FrameStats {
     int meshBatches = 0;   // 3-D draw calls (one per shape and texture)
     int uiQuads = 0;
     int uiBatches = 0;
+    int sprites = 0;       // sprite renderers drawn
     bool camera = false;   // a camera was found
 };
 

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
@@ -48,15 +49,19 @@ in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
 in vec2 vHalf;
-in vec3 vParams;  // shape (0 rectangle, 1 rounded, 2 circle, 3 ring), fill, fill method
+in vec3 vParams;  // shape (0 rectangle, 1 rounded, 2 circle, 3 ring; +10 silhouette), fill, fill method
 uniform sampler2D uTex;
 uniform float uScale;  // pixels per canvas unit
 out vec4 outColor;
 void main() {
-    vec4 c = vColor * texture(uTex, vUv);
+    // Shape codes from 10 up draw a silhouette: the vertex colour where the texture is
+    // opaque (outlines).
+    bool silhouette = vParams.x > 9.5;
+    vec4 t = texture(uTex, vUv);
+    vec4 c = silhouette ? vec4(vColor.rgb, vColor.a * t.a) : vColor * t;
     vec2 p = vLocal * uScale;
     vec2 h = max(vHalf * uScale, vec2(0.5));
-    float shape = vParams.x;
+    float shape = silhouette ? vParams.x - 10.0 : vParams.x;
     float coverage = 1.0;
     if (shape > 0.5) {
         float d;
@@ -117,8 +122,6 @@ Color Tinted(Color c, const ui::Selectable* s, const ui::Selectable* pressed) {
 }  // namespace
 
 UiPass::~UiPass() {
-    if (vao_) gl_.DeleteVertexArrays(1, &vao_);
-    if (vbo_) gl_.DeleteBuffers(1, &vbo_);
     if (program_) gl_.DeleteProgram(program_);
 }
 
@@ -128,23 +131,8 @@ bool UiPass::Init(std::string* error) {
     uScreen_ = gl_.GetUniformLocation(program_, "uScreen");
     uTex_ = gl_.GetUniformLocation(program_, "uTex");
     uScale_ = gl_.GetUniformLocation(program_, "uScale");
-    gl_.GenVertexArrays(1, &vao_);
-    gl_.BindVertexArray(vao_);
-    gl_.GenBuffers(1, &vbo_);
-    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    capacity_ = 6 * 512;
-    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * kFloats * sizeof(float)), nullptr,
-                   GL_DYNAMIC_DRAW);
-    const int sizes[6] = {2, 2, 4, 2, 2, 3};
-    size_t offset = 0;
-    for (GLuint a = 0; a < 6; ++a) {
-        gl_.EnableVertexAttribArray(a);
-        gl_.VertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, kFloats * sizeof(float),
-                                reinterpret_cast<void*>(offset * sizeof(float)));
-        offset += static_cast<size_t>(sizes[a]);
-    }
-    gl_.BindVertexArray(0);
-    vertices_.reserve(capacity_ * kFloats);
+    stream_.Init({2, 2, 4, 2, 2, 3}, 6 * 512);
+    vertices_.reserve(6 * 512 * kFloats);
     canvases_.reserve(32);
     return true;
 }
@@ -178,9 +166,10 @@ void UiPass::Draw(World& world, int width, int height, TextureCache& textures, T
     gl_.Uniform1f(uScale_, space_.scale);
     gl_.Uniform1i(uTex_, 0);
     gl_.ActiveTexture(GL_TEXTURE0);
-    gl_.BindVertexArray(vao_);
+    stream_.Bind();
     vertices_.clear();
     batchTexture_ = 0;
+    clipping_ = false;
     for (GameObject* canvas : canvases_) {
         // Groups above the canvas object apply too.
         float alpha = 1.f;
@@ -189,7 +178,8 @@ void UiPass::Draw(World& world, int width, int height, TextureCache& textures, T
         Visit(*canvas, space_.full(), alpha, true);
     }
     Flush();
-    gl_.BindVertexArray(0);
+    gl_.Disable(GL_SCISSOR_TEST);
+    stream_.Unbind();
 }
 
 void UiPass::Visit(GameObject& object, const ui::UiRect& parent, float alpha, bool root) {
@@ -200,7 +190,42 @@ void UiPass::Visit(GameObject& object, const ui::UiRect& parent, float alpha, bo
     if (alpha <= 0.f) return;
     const ui::UiRect rect = root ? space_.full() : ui::ChildRect(object, parent, space_);
     DrawObject(object, rect, alpha);
+    // A scroll viewport clips its children to its rectangle (inside any outer viewport).
+    const auto* scroll = object.GetComponent<ui::ScrollView>();
+    const bool clips = scroll && scroll->enabled();
+    const ui::UiRect outerClip = clip_;
+    const bool outerClipping = clipping_;
+    if (clips) {
+        Flush();
+        ui::UiRect c = rect;
+        if (clipping_) {
+            const float x0 = std::max(c.x, clip_.x), y0 = std::max(c.y, clip_.y);
+            const float x1 = std::min(c.x + c.width, clip_.x + clip_.width);
+            const float y1 = std::min(c.y + c.height, clip_.y + clip_.height);
+            c = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+        }
+        clip_ = c;
+        clipping_ = true;
+        ApplyClip();
+    }
     for (Transform* child : object.transform().children()) Visit(child->gameObject(), rect, alpha, false);
+    if (clips) {
+        Flush();
+        clip_ = outerClip;
+        clipping_ = outerClipping;
+        ApplyClip();
+    }
+}
+
+void UiPass::ApplyClip() {
+    if (!clipping_) {
+        gl_.Disable(GL_SCISSOR_TEST);
+        return;
+    }
+    gl_.Enable(GL_SCISSOR_TEST);
+    const float s = space_.scale;
+    gl_.Scissor(static_cast<GLint>(clip_.x * s + 0.5f), static_cast<GLint>(clip_.y * s + 0.5f),
+                static_cast<GLsizei>(clip_.width * s + 0.5f), static_cast<GLsizei>(clip_.height * s + 0.5f));
 }
 
 void UiPass::DrawObject(GameObject& object, const ui::UiRect& rect, float alpha) {
@@ -215,6 +240,20 @@ void UiPass::DrawObject(GameObject& object, const ui::UiRect& rect, float alpha)
             q.shape = image->sprite.empty() ? static_cast<float>(image->shape) : 0.f;
             q.fill = image->fillAmount();
             q.fillMethod = static_cast<float>(image->fillMethod);
+            if (const float width = image->material.GetFloat("_Outline"); width > 0.f) {
+                // The outline is the image's silhouette drawn behind it, shifted in eight
+                // directions by the width.
+                Quad o = q;
+                o.color = Times(image->material.GetColor("_OutlineColor"), alpha);
+                o.shape = q.shape + 10.f;
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        if (dx == 0 && dy == 0) continue;
+                        o.rect = {rect.x + static_cast<float>(dx) * width, rect.y + static_cast<float>(dy) * width,
+                                  rect.width, rect.height};
+                        Add(o);
+                    }
+            }
             Add(q);
         } else if (auto* label = dynamic_cast<const ui::Label*>(c.get())) {
             DrawLabel(*label, rect, alpha);
@@ -312,18 +351,8 @@ void UiPass::Add(const Quad& q) {
 
 void UiPass::Flush() {
     if (vertices_.empty()) return;
-    const size_t count = vertices_.size() / kFloats;
-    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    if (count > capacity_) {
-        capacity_ = std::max(count, capacity_ * 2);
-        gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_ * kFloats * sizeof(float)), nullptr,
-                       GL_DYNAMIC_DRAW);
-    }
-    gl_.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data());
-    gl_.BindTexture(GL_TEXTURE_2D, batchTexture_);
-    gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+    stream_.Draw(vertices_, batchTexture_);
     ++stats_->uiBatches;
-    vertices_.clear();
 }
 
 }  // namespace engine::render::detail

@@ -7,9 +7,13 @@
 // Without a sprite the image draws as a flat shape: a rectangle, a rectangle with
 // rounded corners, a disc or a ring, each inside its rectangle. The fill cuts it from
 // the left (Horizontal), from the bottom (Vertical) or clockwise from the top (Radial).
+//
+// `material` holds the image's shader parameters (ui/UiMaterial.h: the outline); code
+// sets them, scene data does not.
 #include "engine/core/Math.h"
 #include "engine/reflect/Enum.h"
 #include "engine/reflect/FieldTypes.h"
+#include "engine/ui/UiMaterial.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {
@@ -29,6 +33,7 @@ public:
     AssetRef sprite;  // empty: plain colour
     ImageShape shape = ImageShape::Rectangle;
     FillMethod fillMethod = FillMethod::Horizontal;
+    UiMaterial material;
 
     float alpha() const { return color.a; }
     void setAlpha(float a) { color.a = a; }

@@ -10,6 +10,7 @@
 #include "engine/ui/Touch.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {
@@ -85,6 +86,9 @@ void HitVisit(GameObject& object, const UiRect& parent, const CanvasSpace& space
         found = s;  // later in drawing order is on top
         foundRect = rect;
     }
+    // A scroll viewport clips its rows: outside it none of them can be touched.
+    if (auto* scroll = object.GetComponent<ScrollView>(); scroll && scroll->enabled() && !rect.Contains(point))
+        return;
     for (Transform* child : object.transform().children())
         HitVisit(child->gameObject(), rect, space, false, point, found, foundRect);
 }

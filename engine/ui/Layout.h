@@ -61,7 +61,8 @@ const Widget* RectWidget(const GameObject& object);
 
 // The selectable a finger at `point` (canvas units) would touch: the topmost one, in
 // drawing order (canvases by sorting order, then tree order), whose rectangle holds
-// the point and that a tap would reach (ui/Touch.h). Null when there is none. With
+// the point and that a tap would reach (ui/Touch.h), and that no scroll viewport
+// (ui/ScrollView.h) around it clips away. Null when there is none. With
 // `rect`, also its rectangle.
 Selectable* SelectableAt(Vec2 point, const CanvasSpace& space, UiRect* rect = nullptr);
 

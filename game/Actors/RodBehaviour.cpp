@@ -77,6 +77,7 @@ void RodBehaviour::Describe(engine::TypeDescriber<RodBehaviour>& f) {
     f.field("cameraPositionCatchPlayerCrouch", &RodBehaviour::cameraPositionCatchPlayerCrouch);
     f.field("freezeParticles", &RodBehaviour::freezeParticles);
     f.field("electricEffect", &RodBehaviour::electricEffect);
+    f.field("ragdollJoints", &RodBehaviour::ragdollJoints);
     f.method("StartFreezeParticles", &RodBehaviour::StartFreezeParticles);
     f.method("FinishedFreezingPlayer", &RodBehaviour::FinishedFreezingPlayer);
     f.method("PlayStepSound", &RodBehaviour::PlayStepSound);
@@ -90,6 +91,8 @@ void RodBehaviour::Awake() {
     lastTimeSeenPlayer = -20.f;
     canSearch = false;
     player = PlayerController::instance.get();
+    UpdateRagDollInfo();
+    SetPlayerCollisionWithBones(false);
     UpdateGameMode();
     gameObject().SetActive(false);
 }
@@ -527,6 +530,7 @@ void RodBehaviour::FinalizeMovement(engine::Vec3 nextPosition, engine::Quat next
 // ---- Life cycle -------------------------------------------------------------------------------
 
 void RodBehaviour::ResetRod() {
+    if (state == RodState::DEAD) RestoreFromDead();
     SetCapsuleEnabled(true);
     engine::Log::Debug("ResetRod");
     CancelInvoke();

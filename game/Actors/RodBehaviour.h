@@ -8,6 +8,7 @@
 // `state {component: "RodBehaviour", field: "state", value}`.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Actors/RodTypes.h"
 #include "engine/core/Ref.h"
@@ -20,6 +21,7 @@
 namespace engine {
 class Animator;
 class GameObject;
+class Rigidbody;
 }  // namespace engine
 
 namespace game {
@@ -41,6 +43,15 @@ struct RodPerception {
     bool playerOnLadder = false;
     // Both offset catch rays reach the player (only measured within catch distance).
     bool catchDoubleCheck = false;
+};
+
+// One bone of the knock-out ragdoll: its body, and the local pose it returns to.
+struct RagDollItem {
+    engine::Ref<engine::Rigidbody> rb;
+    engine::Vec3 localpos;
+    engine::Vec3 localeuler;
+    bool head = false;
+    static void Describe(engine::RecordDescriber<RagDollItem>& f);
 };
 
 class RodBehaviour : public engine::NavAgent {
@@ -146,6 +157,13 @@ public:
     void MoveAfterHit();
     engine::Ref<engine::GameObject> electricEffect;
     std::string lastHitTag;
+    // The ragdoll's bones, the first one the root of the chain (the pelvis): each other
+    // bone hangs from its nearest ancestor among the bones listed before it (else from
+    // the first) and is held within its captured distance of it while the ragdoll falls.
+    std::vector<RagDollItem> ragdollJoints;
+    void UpdateRagDollInfo();
+    void SetPlayerCollisionWithBones(bool collision);
+    void FixedUpdate() override;
 
     // ---- Locomotion (RodLocomotion.cpp) -------------------------------------------------
     // The think's posture, ladder and door step; false when the think ends at a ladder.
@@ -173,6 +191,7 @@ public:
     void ContinueAfterCinematic() { canMove = true; }
 
     void Move(engine::Vec3 delta) override;
+    engine::Vec3 EyesPosition() const;
 
 protected:
     void Awake() override;
@@ -194,7 +213,6 @@ private:
     float CurrentStateLength() const;
     void AbortDoorOpening();
     void Voice(const char* group);
-    engine::Vec3 EyesPosition() const;
     engine::Vec3 EyesForward() const;
     float Draw();
     bool Occupied() const;
@@ -206,7 +224,16 @@ private:
     void SetCapsuleEnabled(bool on);
     void ApplyCapsule();
 
+    // Sets every bone's collider on and its body free (true) or back to kinematic.
+    void SetBonesFree(bool free);
+    void IgnoreOwnContacts();
+
     engine::Ref<engine::Animator> anim_;
+    // Per bone: the index of the bone it hangs from (-1 for the first) and the distance
+    // it is held within.
+    std::vector<int> boneParent_;
+    std::vector<float> boneLength_;
+    bool ragdollFree_ = false;
 };
 
 }  // namespace game

@@ -38,8 +38,8 @@ void RodBehaviour::AttackPlayer() {
     auto* gm = GameManager::instance.get();
     if (gm && gm->CurrentScene() == GameScene::BARRIO) trappedPlayerOnBarrio = true;
     if (auto* p = player.get()) p->knowFollowedByEnemie = false;  // the chase music ends with the chase
-    // The level the catch happens in: the antagonist itself lives in the kept scene.
-    const engine::Scene* level = engine::World::Current().loadedScene();
+    // The antagonist lives in the kept scene: the catch happens in the level loaded now.
+    auto* level = engine::World::Current().loadedScene();
     engine::World::Current().Service<engine::Trace>().Emit(
         "rod_catch", {{"scene", level ? level->name() : std::string()},
                       {"hidden", player && player->isHidden}});

@@ -2,6 +2,7 @@
 // knock-out and its recovery.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "Actors/PlayerController.h"
 #include "Actors/RodBehaviour.h"
@@ -12,8 +13,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/nav/NavMesh.h"
-#include "engine/nav/NavSystem.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/trace/Trace.h"
 #include "engine/tween/Tween.h"
 
@@ -23,7 +27,13 @@ namespace {
 constexpr float kNoiseDecay = 3.5f;
 constexpr float kNoiseSumCap = 40.f;
 constexpr float kHearingCap = 50.f;
+constexpr float kFloorRayLength = 1.f;
 }  // namespace
+
+void RagDollItem::Describe(engine::RecordDescriber<RagDollItem>& f) {
+    f.field("rb", &RagDollItem::rb);
+    f.field("head", &RagDollItem::head);
+}
 
 void RodBehaviour::NoiseBySurface(const std::string& surface, float distance) {
     currentNoiseSum += distance * (surface == "Grass" || surface == "Water" ? 0.5f : 1.f);
@@ -138,6 +148,9 @@ void RodBehaviour::StartRagDollByElectricity() {
         return;
     }
     ConfigDied();
+    for (auto& bone : ragdollJoints)
+        if (auto* rb = bone.rb.get())
+            if (auto* c = rb->gameObject().GetComponent<engine::Collider>()) c->SetEnabled(true);
     if (auto* a = anim_.get()) a->CrossFade("stunned", 0.3f);
     Invoke("StartRagdoll", 3.f, [this] { StartRagdoll(); });
 }
@@ -159,6 +172,8 @@ void RodBehaviour::StartRagdoll() {
     if (auto* p = player.get(); p && p->knowFollowedByEnemie) p->knowFollowedByEnemie = false;
     if (auto* m = MessagesManager::instance.get()) m->ShowLocalizedMessage("message_hit_rod", 10.f);
     ConfigDied();
+    SetBonesFree(true);
+    SetPlayerCollisionWithBones(true);
     StopRoutine("FinishRagDoll");
     StartRoutine("FinishRagDoll", FinishRagDoll(sleepTime));
 }
@@ -179,24 +194,124 @@ engine::Routine RodBehaviour::FinishRagDoll(float seconds) {
 
 void RodBehaviour::RestoreFromDead() {
     SetCapsuleEnabled(true);
-    // The body lies where it fell; with nothing walkable within 1 m below it, it comes
-    // back at a start position.
-    engine::Vec3 at = transform().position();
-    bool floor = false;
-    if (auto* mesh = engine::World::Current().Service<engine::NavSystem>().graph(graph))
-        if (auto p = mesh->NearestWalkablePoint(at, 1.f); p && p->y <= at.y + 0.05f) {
-            at = *p;
-            floor = true;
-        }
-    if (!floor)
+    // The body stands up on the floor under its first bone; with no floor within 1 m
+    // below it, it comes back at a start position.
+    engine::Vec3 from = transform().position() + engine::Vec3{0, 0.5f, 0};
+    if (!ragdollJoints.empty())
+        if (auto* first = ragdollJoints.front().rb.get()) from = first->transform().position();
+    engine::RayQuery down;
+    down.origin = from;
+    down.direction = {0, -1, 0};
+    down.maxDistance = kFloorRayLength;
+    down.layerMask = layersToCheckDoors;
+    std::optional<engine::Vec3> at;
+    if (auto hit = engine::Physics::Raycast(down)) at = hit->point;
+    if (!at)
         if (auto* scene = RodSceneController::instance.get(); scene && !scene->startPositions.empty()) {
             auto& rng = engine::World::Current().random("rod");
             auto& pick = scene->startPositions[static_cast<size_t>(rng.Range(0, static_cast<int>(scene->startPositions.size())))];
             if (pick) at = pick->transform().position();
         }
-    Teleport(at);
+    Teleport(at.value_or(transform().position()));
     if (auto* a = anim_.get()) a->SetEnabled(true);
+    SetBonesFree(false);
+    SetPlayerCollisionWithBones(false);
     SetAnimation(RodAnimation::IDLE, false);
+}
+
+void RodBehaviour::UpdateRagDollInfo() {
+    boneParent_.assign(ragdollJoints.size(), -1);
+    boneLength_.assign(ragdollJoints.size(), 0.f);
+    for (size_t i = 0; i < ragdollJoints.size(); ++i) {
+        auto& bone = ragdollJoints[i];
+        auto* rb = bone.rb.get();
+        if (!rb) continue;
+        bone.localpos = rb->transform().localPosition;
+        bone.localeuler = rb->transform().localEulerAngles();
+        rb->isKinematic = true;
+        rb->collisionDetectionMode = engine::CollisionDetectionMode::Discrete;
+        if (i == 0) continue;
+        int parent = 0;
+        for (auto* t = rb->transform().parent(); t; t = t->parent()) {
+            auto it = std::find_if(ragdollJoints.begin(), ragdollJoints.begin() + static_cast<long>(i),
+                                   [t](const RagDollItem& b) { return b.rb && &b.rb->transform() == t; });
+            if (it != ragdollJoints.begin() + static_cast<long>(i)) {
+                parent = static_cast<int>(it - ragdollJoints.begin());
+                break;
+            }
+        }
+        auto* up = ragdollJoints[static_cast<size_t>(parent)].rb.get();
+        if (!up) continue;
+        boneParent_[i] = parent;
+        boneLength_[i] = engine::Vec3::Distance(rb->transform().position(), up->transform().position());
+    }
+    IgnoreOwnContacts();
+}
+
+void RodBehaviour::IgnoreOwnContacts() {
+    auto bodyCollider = [](const engine::Rigidbody* rb) -> engine::Collider* {
+        return rb ? rb->gameObject().GetComponent<engine::Collider>() : nullptr;
+    };
+    auto* capsule = GetComponent<engine::CharacterController>();
+    for (size_t i = 0; i < ragdollJoints.size(); ++i) {
+        auto* collider = bodyCollider(ragdollJoints[i].rb.get());
+        if (!collider) continue;
+        // The capsule walks through its own bones.
+        if (capsule) engine::Physics::IgnoreCollision(*collider, *capsule);
+        // Jointed neighbours do not push each other apart.
+        if (i < boneParent_.size() && boneParent_[i] >= 0)
+            if (auto* up = bodyCollider(ragdollJoints[static_cast<size_t>(boneParent_[i])].rb.get()))
+                engine::Physics::IgnoreCollision(*collider, *up);
+    }
+}
+
+void RodBehaviour::SetBonesFree(bool free) {
+    ragdollFree_ = free;
+    for (auto& bone : ragdollJoints) {
+        auto* rb = bone.rb.get();
+        if (!rb) continue;
+        if (auto* c = rb->gameObject().GetComponent<engine::Collider>(); c && free) c->SetEnabled(true);
+        if (!free) {
+            rb->transform().localPosition = bone.localpos;
+            rb->transform().setLocalEulerAngles(bone.localeuler);
+            rb->setVelocity({});
+            rb->setAngularVelocity({});
+        }
+        rb->isKinematic = !free;
+        rb->collisionDetectionMode =
+            free ? engine::CollisionDetectionMode::Continuous : engine::CollisionDetectionMode::Discrete;
+    }
+}
+
+void RodBehaviour::FixedUpdate() {
+    if (!ragdollFree_) return;
+    // The joints: a bone that drifted farther from the bone it hangs from than its
+    // captured distance is pulled back to it and loses its speed away from it.
+    for (size_t i = 1; i < ragdollJoints.size() && i < boneParent_.size(); ++i) {
+        if (boneParent_[i] < 0) continue;
+        auto* rb = ragdollJoints[i].rb.get();
+        auto* up = ragdollJoints[static_cast<size_t>(boneParent_[i])].rb.get();
+        if (!rb || !up) continue;
+        const engine::Vec3 anchor = up->transform().position();
+        const engine::Vec3 d = rb->transform().position() - anchor;
+        const float length = d.magnitude();
+        if (length <= boneLength_[i] + 1e-3f || length < 1e-6f) continue;
+        const engine::Vec3 axis = d * (1.f / length);
+        rb->transform().setPosition(anchor + axis * boneLength_[i]);
+        const engine::Vec3 v = rb->velocity();
+        const engine::Vec3 rel = v - up->velocity();
+        const float away = rel.x * axis.x + rel.y * axis.y + rel.z * axis.z;
+        if (away > 0) rb->setVelocity(v - axis * away);
+    }
+}
+
+void RodBehaviour::SetPlayerCollisionWithBones(bool collision) {
+    // Only with both layers in the project's table: an unknown name must not switch
+    // the Default layer off against itself.
+    const int bones = engine::LayerMask::NameToLayer("RodBone");
+    const int players = engine::LayerMask::NameToLayer("Player");
+    if (bones < 0 || players < 0) return;
+    engine::Physics::IgnoreLayerCollision(bones, players, !collision);
 }
 
 void RodBehaviour::DisableElectricEffect() {

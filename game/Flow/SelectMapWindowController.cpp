@@ -7,6 +7,7 @@
 #include "Flow/MapSelectionItemBehaviour.h"
 #include "Flow/MessagesManager.h"
 #include "Flow/WindowTrace.h"
+#include "World/InteractableItemsManager.h"
 #include "World/PuzleItemBehaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,11 +28,11 @@ bool CarriesSpareKeys() {
     return player && player->carryingItem && item && item->itemName == kSpareKeys;
 }
 
-// The catalogue record's van flag. The catalogue keeps no records in this build, so
-// nothing is ever in the van.
+// The catalogue record's van flag; an item the catalogue has no record of is not in the van.
 bool InsideVan(PuzleItemName name) {
-    (void)name;
-    return false;
+    auto* catalogue = InteractableItemsManager::instance.get();
+    const PuzleItemData* record = catalogue ? catalogue->GetPuzleItemData(name) : nullptr;
+    return record && record->insideVan;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "Flow/MenuSettingsWindowController.h"
 #include "Flow/PlayWindowController.h"
 #include "Flow/RodDiaryWindowController.h"
+#include "World/HintsWindowController.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -151,10 +152,14 @@ void UIEventsManager::Dispatch(UIKey key, const std::string& name, engine::GameO
         case UIKey::GAMEOVER_BACK_TO_MENU:
             if (auto* w = GameOverWindowController::instance.get()) w->OnBackToMenu();
             break;
-        case UIKey::HINTS_OPEN: MissingHandler(name, "HintsWindowController.ShowWindow"); break;
-        case UIKey::HINTS_CLOSE: MissingHandler(name, "HintsWindowController.HideWindow"); break;
-        case UIKey::HINTS_SELECT_ITEMS: MissingHandler(name, "HintsWindowController.OnSelecthintType(ITEM)"); break;
-        case UIKey::HINTS_SELECT_PUZLES: MissingHandler(name, "HintsWindowController.OnSelecthintType(PUZLE)"); break;
+        case UIKey::HINTS_OPEN: if (auto* h = HintsWindowController::instance.get()) h->ShowWindow(); break;
+        case UIKey::HINTS_CLOSE: if (auto* h = HintsWindowController::instance.get()) h->HideWindow(); break;
+        case UIKey::HINTS_SELECT_ITEMS:
+            if (auto* h = HintsWindowController::instance.get()) h->OnSelecthintType(HintType::ITEM, false);
+            break;
+        case UIKey::HINTS_SELECT_PUZLES:
+            if (auto* h = HintsWindowController::instance.get()) h->OnSelecthintType(HintType::PUZLE, false);
+            break;
         case UIKey::ANSWER1: MissingHandler(name, "QAManager.OnClickQuestion(0)"); break;
         case UIKey::ANSWER2: MissingHandler(name, "QAManager.OnClickQuestion(1)"); break;
         case UIKey::ANSWER3: MissingHandler(name, "QAManager.OnClickQuestion(2)"); break;

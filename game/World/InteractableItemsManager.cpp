@@ -218,6 +218,7 @@ void InteractableItemsManager::Initialize(GameScene, const std::vector<engine::R
             record->sceneLocation = record->locations[static_cast<size_t>(index)];
         }
     }
+    ReportRecordsWithoutItem(current);
     for (const auto& ref : puzleItemInstances) {
         auto* item = ref.get();
         if (!item) continue;
@@ -259,6 +260,25 @@ void InteractableItemsManager::Initialize(GameScene, const std::vector<engine::R
             UpdateItemPosition(*item, *record, holder);
         }
         TracePlaced(*item, current);
+    }
+}
+
+void InteractableItemsManager::ReportRecordsWithoutItem(GameScene current) const {
+    std::vector<PuzleItemBehaviour*> objects;
+    for (size_t i = 0; i < puzleItems.size(); ++i) {
+        const PuzleItemData& record = puzleItems[i];
+        if (record.name == PuzleItemName::NONE || record.instance || !record.sceneLocation ||
+            record.sceneLocation->scene != current)
+            continue;
+        if (objects.empty()) objects = engine::World::Current().FindAll<PuzleItemBehaviour>(true);
+        bool found = false;
+        for (auto* item : objects) found = found || item->itemName == record.name;
+        if (found) continue;
+        const auto scene = engine::World::Current().activeScene();
+        engine::Log::Error(gameObject().name() + ": field 'puzleItems[" + std::to_string(i) +
+                           "].puzleItemTemplate': the item " + ItemText(record.name) +
+                           " has no template and no object in scene " + std::to_string(scene.buildIndex) + " (" +
+                           scene.name + ")");
     }
 }
 

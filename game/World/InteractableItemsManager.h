@@ -58,6 +58,9 @@ public:
     static void SetLayer(int layer, engine::Transform& root);
 
 private:
+    // Logs every record of the level `current` that has neither a template nor an item
+    // object in the loaded scenes: such an item would never appear.
+    void ReportRecordsWithoutItem(GameScene current) const;
     bool created_ = false;
     void UpdateItemPosition(PuzleItemBehaviour& item, PuzleItemData& record, ItemHolderBehaviour* holder);
 };

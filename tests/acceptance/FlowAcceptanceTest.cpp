@@ -142,4 +142,16 @@ TEST(FlowAcceptance, ANewRunsTutorialShowsItsFirstInstruction) {
     EXPECT_FALSE(game::GameManager::instance->gameCompleted);
 }
 
+TEST(FlowAcceptance, TheHintsButtonOpensTheHintsWindowWhoseTabsAreStoredAndItsCloseButtonClosesIt) {
+    int exitCode = -1;
+    const auto lines = RunBinary("hints_window.txt", &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    std::vector<std::string> seen;  // the window's opens and closes and the stored tab, in order
+    for (const auto& l : lines) {
+        if (l["ev"] == "window" && l["name"] == "HintsWindow") seen.push_back(l["shown"] ? "open" : "closed");
+        if (l["ev"] == "pref" && l["key"] == "selected_hinttype") seen.push_back("tab " + l["value"].get<std::string>());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"open", "tab 1", "tab 0", "closed"}));
+}
+
 }  // namespace

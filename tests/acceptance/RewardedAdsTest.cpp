@@ -55,10 +55,12 @@ TEST_F(RewardedAds, ShippedGameHasNoFillSoTheAssistIsRefused) {
 
 TEST_F(RewardedAds, ScriptedFillAndRewardCompleteTheInteractionAndANoRewardDoesNot) {
     auto& w = run.world();
+    run.Seconds(0.5);  // the hut places and wakes the player (and his own ray) first
     auto& ray = w.CreateGameObject("Ray").AddComponent<game::PlayerInteraction>();
     auto& door = w.CreateGameObject("Door").AddComponent<Assisted>();
     ray.hasInteraction = true;
     ray.currentInteractionItem = &door;
+    ray.canInteract = false;  // aimed by the test: the hut's own door in view must not take the aim
     auto& level = *game::GamePlayController::instance;
 
     Ads("loaded", {"rv"});

@@ -28,6 +28,21 @@ TEST_F(PhysicsTest, CollisionEnterReachesBothSidesOnceWithTheImpactSpeedBeforeRe
     EXPECT_NEAR(crate.transform().position().y, 0.25f, 0.03f);
 }
 
+TEST_F(PhysicsTest, APairwiseIgnoreOutlivesDisablingDeactivatingAndReshapingEitherCollider) {
+    auto& floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto& ball = Ball("Ball", {0, 1.f, 0}, 0.25f, false);
+    engine::Physics::IgnoreCollision(floor, ball);
+    floor.SetEnabled(false);
+    floor.SetEnabled(true);
+    ball.gameObject().SetActive(false);
+    ball.gameObject().SetActive(true);
+    floor.size = {12, 1, 12};
+    floor.ShapeChanged();
+    EXPECT_TRUE(engine::Physics::GetIgnoreCollision(floor, ball));
+    Steps(60);
+    EXPECT_LT(ball.transform().position().y, -1.f) << "still falls through the ignored floor";
+}
+
 TEST_F(PhysicsTest, ForceModesChangeVelocityAsDocumented) {
     struct Case {
         ForceMode mode;

@@ -158,5 +158,91 @@ TEST_F(Controller, PushesBodiesItWalksIntoThroughTheHitCallback) {
     EXPECT_GT(crate.transform().position().x, 1.1f);
 }
 
+// A wall of each kind stops the capsule at its face, and the hit names the collider met:
+// a static box, a mesh, and the second of a body's two colliders.
+TEST_F(Controller, WallsOfEveryShapeStopTheCapsuleAndNameTheColliderMet) {
+    enum class Kind { Box, Mesh, BodyChild };
+    struct Case {
+        const char* title;
+        Kind kind;
+    } cases[] = {{"box", Kind::Box}, {"mesh", Kind::Mesh}, {"body's second collider", Kind::BodyChild}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        cc->transform().setPosition({0, 0.62f, 0});
+        engine::GameObject* wall = nullptr;
+        world.BeginBuild();
+        switch (c.kind) {
+            case Kind::Box: {
+                wall = &Object("Wall", {1.5f, 1, 0});
+                wall->AddComponent<engine::BoxCollider>().size = {1, 2, 4};
+                break;
+            }
+            case Kind::Mesh: {
+                // Two triangles in the plane x = 1, facing -X.
+                wall = &Object("Wall", {1, 0, 0});
+                auto& mesh = wall->AddComponent<engine::MeshCollider>();
+                mesh.vertices = {{0, 0, -2}, {0, 2, -2}, {0, 2, 2}, {0, 0, 2}};
+                mesh.triangles = {0, 1, 2, 0, 2, 3};
+                break;
+            }
+            case Kind::BodyChild: {
+                auto& body = Object("Body", {0, 1, 0});
+                body.AddComponent<engine::Rigidbody>().isKinematic = true;
+                auto& far = Object("Far", {4, 0, 0});
+                far.transform().SetParent(&body.transform(), false);
+                far.AddComponent<engine::BoxCollider>().size = {1, 2, 4};
+                wall = &Object("Wall", {1.5f, 0, 0});
+                wall->transform().SetParent(&body.transform(), false);
+                wall->AddComponent<engine::BoxCollider>().size = {1, 2, 4};
+                break;
+            }
+        }
+        world.EndBuild();
+        Steps(2);
+        hits->hits.clear();
+        Walk(60);  // 3 m toward a face 1 m away
+        EXPECT_NEAR(cc->transform().position().x, 1.f - 0.3f, 0.05f);
+        EXPECT_TRUE(cc->isGrounded());
+        bool metWall = false;
+        for (const auto& h : hits->hits) {
+            EXPECT_NE(h.collider->gameObject().name(), "Far");
+            if (h.collider->gameObject().name() == "Wall") {
+                metWall = true;
+                EXPECT_NEAR(h.normal.x, -1.f, 1e-2f);
+            }
+        }
+        EXPECT_TRUE(metWall);
+        engine::GameObject& root = c.kind == Kind::BodyChild ? wall->transform().parent()->gameObject() : *wall;
+        engine::Destroy(root);
+        Steps(1);
+    }
+}
+
+// Standing still or walking, on a small or a very large floor, the capsule keeps its
+// feet on the floor and is grounded after every move.
+TEST_F(Controller, StaysOnFloorsOfAnySizeStandingOrWalking) {
+    struct Case {
+        float floorSize;
+        Vec3 velocity;  // metres a second, with the player's constant fall
+    } cases[] = {{2, {0, -2, 0}}, {40, {0, -2, 0}}, {400, {0, -2, 0}}, {400, {3, -2, 1}}, {2000, {0, -2, 0}}};
+    engine::Destroy(*world.FindObject("Floor"));
+    Steps(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.floorSize << " m, " << c.velocity.x << " m/s");
+        auto& floor = Box("BigFloor", {0, -0.5f, 0}, {c.floorSize, 1, c.floorSize});
+        cc->transform().setPosition({0, 0.62f, 0});
+        Steps(1);
+        cc->Move({0, -0.1f, 0});
+        for (int i = 0; i < 120; ++i) {
+            cc->Move(c.velocity * (1.f / 60.f));
+            world.Step();
+            ASSERT_TRUE(cc->isGrounded()) << "frame " << i;
+            ASSERT_NEAR(Feet(), 0.f, 0.03f) << "frame " << i;
+        }
+        engine::Destroy(floor.gameObject());
+        Steps(1);
+    }
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -1,6 +1,7 @@
 // Offscreen pictures checked pixel by pixel where the outcome is certain.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,10 +12,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Touch.h"
 #include "engine/render/ScreenCapture.h"
 #include "support/GameRun.h"
@@ -300,6 +303,106 @@ TEST(ScreenCaptureTest, FileNameIsTheLocalDateAndTimeYearFirst) {
     std::tm t{};
     t.tm_year = 2026 - 1900, t.tm_mon = 11, t.tm_mday = 6, t.tm_hour = 8, t.tm_min = 5, t.tm_sec = 9;
     EXPECT_EQ(engine::render::CaptureFileName(t), "nivalor_2026-12-06_08-05-09.png");
+}
+
+}  // namespace
+
+namespace {
+
+// Saves the picture for a look by eye when NIVALOR_TEST_PICTURES names a folder.
+void KeepPicture(const Renderer& r, const char* name) {
+    const char* dir = std::getenv("NIVALOR_TEST_PICTURES");
+    if (!dir || !*dir) return;
+    std::string why;
+    EXPECT_TRUE(r.SavePng(std::string(dir) + "/" + name + ".png", &why)) << why;
+}
+
+TEST_F(RendererTest, AnOutlinedImageHasABandOfTheOutlineColourAroundIt) {
+    REQUIRE_RENDERER(r);
+    auto& canvas = MakeCanvas();
+    auto& image = Child<engine::ui::Image>(canvas.gameObject(), "Card");
+    image.size = {300, 150};  // pixels x 270..370, rows 155..205
+    image.color = {1, 1, 1, 1};
+    image.material.SetFloat("_Outline", 9);  // three pixels
+    image.material.SetColor("_OutlineColor", {1, 0, 0, 1});
+    auto& plain = Child<engine::ui::Image>(canvas.gameObject(), "Plain");
+    plain.size = {300, 150};
+    plain.gameObject().transform().localPosition = {0, -300, 0};  // rows 255..305
+    plain.color = {1, 1, 1, 1};
+    Frames(1);
+    r->Render(world);
+    KeepPicture(*r, "outline");
+    Picture pic(*r);
+    const Rgb bg = pic.at(5, 5);
+    ExpectNear(pic.at(320, 180), {255, 255, 255}, "the image itself");
+    ExpectNear(pic.at(268, 180), {255, 0, 0}, "left of the image, inside the outline");
+    ExpectNear(pic.at(320, 153), {255, 0, 0}, "above the image, inside the outline");
+    ExpectNear(pic.at(264, 180), bg, "past the outline");
+    ExpectNear(pic.at(268, 280), bg, "an image without the outline has none");
+}
+
+TEST_F(RendererTest, AScrollViewportClipsItsRows) {
+    REQUIRE_RENDERER(r);
+    auto& canvas = MakeCanvas();
+    auto& view = Child<engine::ui::Image>(canvas.gameObject(), "View");
+    view.size = {400, 300};  // pixels x 254..387, rows 130..230
+    view.color = {0, 0, 1, 1};
+    auto& scroll = view.gameObject().AddComponent<engine::ui::ScrollView>();
+    auto& content = Child<engine::ui::Widget>(view.gameObject(), "Rows");
+    content.anchorMin = {0, 0};
+    content.anchorMax = {1, 1};
+    scroll.content = &content.gameObject();
+    // A row reaching 150 units past the viewport's bottom edge, and one wholly beyond.
+    auto& row = Child<engine::ui::Image>(content.gameObject(), "Row");
+    row.size = {300, 300};
+    row.gameObject().transform().localPosition = {0, -150, 0};
+    row.color = {1, 0, 0, 1};
+    auto& below = Child<engine::ui::Image>(content.gameObject(), "Below");
+    below.size = {300, 60};
+    below.gameObject().transform().localPosition = {0, -240, 0};
+    below.color = {0, 1, 0, 1};
+    Frames(1);
+    r->Render(world);
+    KeepPicture(*r, "scroll_clip");
+    Picture pic(*r);
+    const Rgb bg = pic.at(5, 5);
+    ExpectNear(pic.at(320, 200), {255, 0, 0}, "the row inside the viewport");
+    ExpectNear(pic.at(320, 140), {0, 0, 255}, "the viewport above the row");
+    ExpectNear(pic.at(320, 245), bg, "the row below the viewport is cut");
+    ExpectNear(pic.at(320, 260), bg, "a row wholly outside is not drawn");
+}
+
+TEST_F(RendererTest, SpritesShowInsideOrOutsideTheMasksAsTheyAsk) {
+    REQUIRE_RENDERER(r);
+    auto& cam = world.CreateGameObject("Cam").AddComponent<engine::Camera>();
+    cam.gameObject().tag = "MainCamera";
+    // 6 m ahead a metre is about 52 pixels; the mask covers x and y within ±1 m.
+    auto& mask = world.CreateGameObject("Mask").AddComponent<engine::SpriteMask>();
+    mask.size = {2, 2};
+    mask.gameObject().transform().localPosition = {0, 0, 6};
+    auto sprite = [&](const char* name, Color c, engine::Vec2 size, float z, engine::SpriteMaskInteraction mode) {
+        auto& s = world.CreateGameObject(name).AddComponent<engine::SpriteRenderer>();
+        s.color = c;
+        s.size = size;
+        s.maskInteraction = mode;
+        s.gameObject().transform().localPosition = {0, 0, z};
+        return &s;
+    };
+    sprite("Inside", {1, 0, 0, 1}, {4, 1}, 6, engine::SpriteMaskInteraction::VisibleInsideMask);
+    sprite("Outside", {0, 0, 1, 1}, {4, 0.4f}, 5.9f, engine::SpriteMaskInteraction::VisibleOutsideMask);
+    sprite("Free", {0, 1, 0, 1}, {4, 0.4f}, 6, engine::SpriteMaskInteraction::None)
+        ->gameObject().transform().localPosition = {0, -1.5f, 6};
+    Frames(1);
+    r->Render(world);
+    KeepPicture(*r, "sprite_masks");
+    Picture pic(*r);
+    const Rgb bg = pic.at(5, 5);
+    ExpectNear(pic.at(320, 180), {255, 0, 0}, "inside the mask: the inside sprite, the outside one cut");
+    ExpectNear(pic.at(320 + 78, 180), {0, 0, 255}, "outside the mask: the outside sprite");
+    ExpectNear(pic.at(320 + 78, 200), bg, "outside the mask the inside sprite is cut");
+    ExpectNear(pic.at(320 + 30, 200), {255, 0, 0}, "inside the mask, off the outside sprite");
+    ExpectNear(pic.at(320 + 78, 180 + 78), {0, 255, 0}, "a sprite that ignores masks");
+    EXPECT_EQ(r->stats().sprites, 3);
 }
 
 }  // namespace

@@ -4,18 +4,27 @@
 
 #include <algorithm>
 
+#include "Actors/HeadBehaviour.h"
 #include "Actors/HiddingPlaceBehaviour.h"
 #include "Actors/Noise.h"
 #include "Actors/RodDoor.h"
 #include "Actors/PlayerController.h"
 #include "Actors/PlayerRagDoll.h"
+#include "Actors/RodBoneBehaviour.h"
 #include "Actors/RodSceneController.h"
+#include "Actors/SecretEndingRodTrigger.h"
 #include "Actors/WaypointBehaviour.h"
 #include "Actors/WayPointsZoneBehaviour.h"
 #include "Flow/GameManager.h"
+#include "engine/core/TagsAndLayers.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSystem.h"
+#include "World/MotorbikeController.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/trace/Trace.h"
 #include "support/NavFixture.h"
 #include "support/WorldFixture.h"
@@ -767,6 +776,203 @@ TEST_F(RodTest, ANewRunForgetsACatchInTheNeighbourhoodAndResetRecomputesGhostMod
     gm->selectedGameMode = GameMode::HARD;
     StartRod();
     EXPECT_FALSE(rod->ghost);
+}
+
+}  // namespace
+
+namespace {
+
+// A box collider on a new object, with a tag and a layer.
+engine::BoxCollider& Box(const char* name, Vec3 at, Vec3 size, const char* tag = "Untagged", int layer = 0) {
+    auto& o = GameObject::Create(name);
+    o.tag = tag;
+    o.layer = layer;
+    o.transform().setPosition(at);
+    auto& box = o.AddComponent<engine::BoxCollider>();
+    box.size = size;
+    box.ShapeChanged();
+    return box;
+}
+
+engine::Collision StruckBy(engine::Collider& c) {
+    engine::Collision hit;
+    hit.collider = &c;
+    return hit;
+}
+
+TEST_F(RodTest, HeadAndBoneHitBoxesRouteHitsByTag) {
+    auto& head = Box("Head", {0, 20, 0}, {0.3f, 0.3f, 0.3f}).gameObject().AddComponent<game::HeadBehaviour>();
+    auto& bone = Box("Spine", {0, 21, 0}, {0.3f, 0.3f, 0.3f}).gameObject().AddComponent<game::RodBoneBehaviour>();
+    head.rod = rod;
+    bone.rod = rod;
+    struct Case {
+        const char* what;
+        const char* tag;
+        bool onHead;
+        bool secretEnding;
+        RodState after;
+    };
+    const Case cases[] = {
+        {"ball on the head", "Balon", true, false, RodState::HIT},
+        {"stone on the head", "Piedra", true, false, RodState::HIT},
+        {"tennis ball on the head", "BolaTenis", true, false, RodState::HIT},
+        {"carried item on the head", "PuzleItem", true, false, RodState::HIT},
+        {"electric shot on the head", "ElectricShoot", true, false, RodState::DEAD},
+        {"the player's body on the head", "Player", true, false, RodState::IDLE},
+        {"ball on the head after the secret ending", "Balon", true, true, RodState::IDLE},
+        {"ball on a bone", "Balon", false, false, RodState::IDLE},
+        {"electric shot on a bone", "ElectricShoot", false, false, RodState::DEAD},
+    };
+    StartRod();
+    for (const auto& c : cases) {
+        rod->state.Request(RodState::NONE);
+        rod->ResetRod();
+        gm->secretFinalCompleted = c.secretEnding;
+        auto& thrown = Box("Thrown", {5, 20, 5}, {0.2f, 0.2f, 0.2f}, c.tag);
+        if (c.onHead) head.OnCollisionEnter(StruckBy(thrown));
+        else bone.OnCollisionEnter(StruckBy(thrown));
+        EXPECT_EQ(rod->state, c.after) << c.what;
+        world.Destroy(thrown.gameObject());
+        Frames(1);
+    }
+    gm->secretFinalCompleted = false;
+}
+
+TEST_F(RodTest, AFastRiddenMotorbikeOnABoneHurtsOnlyAboveSixMetresASecond) {
+    auto& bone = Box("Spine", {0, 20, 0}, {0.3f, 0.3f, 0.3f}).gameObject().AddComponent<game::RodBoneBehaviour>();
+    bone.rod = rod;
+    auto& bikeBox = Box("Motorbike", {5, 20, 5}, {0.5f, 0.5f, 1.5f}, "Motorbike");
+    auto& bike = bikeBox.gameObject().AddComponent<game::MotorbikeController>();
+    auto& body = bikeBox.gameObject().AddComponent<engine::Rigidbody>();
+    body.useGravity = false;
+    StartRod();
+    auto& trace = world.Service<engine::Trace>();
+    for (auto [speed, riding, hurts] : {std::tuple{7.f, true, true}, {5.f, true, false}, {7.f, false, false}}) {
+        player->driving = riding;
+        player->currentMotorbike = riding ? &bike : nullptr;
+        body.setVelocity({0, 0, speed});
+        trace.ClearLines();
+        bone.OnCollisionEnter(StruckBy(bikeBox));
+        Frames(1);
+        EXPECT_EQ(Count(trace.lines(), "sound", "rod_pain"), hurts ? 1 : 0) << speed << " m/s, riding " << riding;
+        EXPECT_EQ(rod->state, RodState::IDLE) << "the pain only";
+    }
+}
+
+TEST_F(RodTest, SecretEndingTriggerCatchesThePlayerWhoWalksIn) {
+    auto& volume = Box("SecretEndingTrigger", {0, 0, 0}, {2, 2, 2});
+    volume.isTrigger = true;
+    auto& trigger = volume.gameObject().AddComponent<game::SecretEndingRodTrigger>();
+    StartRod();
+    auto& other = Box("Crate", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, "Player");  // tagged, but no player
+    trigger.OnTriggerEnter(other);
+    EXPECT_EQ(rod->state, RodState::IDLE);
+    trigger.OnTriggerEnter(*player->GetComponent<engine::CapsuleCollider>());
+    EXPECT_EQ(rod->state, RodState::ATTACK);
+}
+
+// The knock-out ragdoll over a floor: a pelvis with a spine and a head above it and a
+// leg below, each a body of its own, hanging from the bone above it.
+class RodRagdollTest : public RodTest {
+protected:
+    std::vector<engine::Rigidbody*> bones;
+    engine::BoxCollider* floor = nullptr;
+    engine::CharacterController* capsule = nullptr;
+
+    void SetUp() override {
+        auto& layers = world.Service<engine::TagsAndLayers>();
+        layers.DefineLayer(0, "Default");
+        layers.DefineLayer(12, "RodBone");
+        layers.DefineLayer(13, "Player");
+        RodTest::SetUp();
+        floor = &Box("Floor", {0, -0.5f, 0}, {30, 1, 30});
+        const int boneLayer = 12;
+        struct Spec {
+            const char* name;
+            int parent;  // index into bones, -1 for the antagonist
+            Vec3 local;
+        };
+        const Spec specs[] = {
+            {"Pelvis", -1, {0, 1.f, 0}},
+            {"Spine", 0, {0, 0.45f, 0}},
+            {"Head", 1, {0, 0.4f, 0}},
+            {"Leg", 0, {0, -0.55f, 0}},
+        };
+        rod->transform().setPosition({-5, 0, -4});
+        for (const auto& spec : specs) {
+            auto& box = Box(spec.name, {}, {0.3f, 0.3f, 0.3f}, "Untagged", boneLayer);
+            auto& t = box.transform();
+            t.SetParent(spec.parent < 0 ? &rod->transform() : &bones[static_cast<size_t>(spec.parent)]->transform(), false);
+            t.localPosition = spec.local;
+            auto& rb = box.gameObject().AddComponent<engine::Rigidbody>();
+            rb.isKinematic = true;
+            bones.push_back(&rb);
+            game::RagDollItem item;
+            item.rb = &rb;
+            rod->ragdollJoints.push_back(item);
+        }
+        rod->layersToCheckDoors.layers = {"Default"};
+        capsule = &rod->gameObject().AddComponent<engine::CharacterController>();
+        rod->UpdateRagDollInfo();
+    }
+};
+
+TEST_F(RodRagdollTest, KnockedOutBonesFallJointedComeToRestAndTheAntagonistStandsUpUnderTheFirstBone) {
+    StartRod();
+    const float spine = 0.45f, head = 0.4f, leg = 0.55f;
+    rod->StartRagdoll();
+    EXPECT_EQ(rod->state, RodState::DEAD);
+    for (auto* b : bones) EXPECT_FALSE(b->isKinematic);
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(engine::LayerMask::NameToLayer("RodBone"),
+                                                          engine::LayerMask::NameToLayer("Player")))
+        << "the player meets the bones while the antagonist lies";
+    Frames(1);
+    bones[0]->setVelocity({1.5f, 0, 0});  // knocked sideways
+    RunSeconds(4);
+    const auto at = [&](size_t i) { return bones[i]->transform().position(); };
+    for (size_t i = 0; i < bones.size(); ++i) {
+        EXPECT_GT(at(i).y, -0.05f) << "on the floor, not through it: bone " << i;
+        EXPECT_LT(at(i).y, 0.6f) << "fallen: bone " << i;
+        EXPECT_LT(bones[i]->velocity().magnitude(), 0.2f) << "at rest: bone " << i;
+    }
+    EXPECT_LE(Vec3::Distance(at(1), at(0)), spine + 0.02f);
+    EXPECT_LE(Vec3::Distance(at(2), at(1)), head + 0.02f);
+    EXPECT_LE(Vec3::Distance(at(3), at(0)), leg + 0.02f);
+    const Vec3 pelvis = at(0);
+    EXPECT_GT(pelvis.x, -4.9f) << "carried by the push";
+
+    RunSeconds(56.5f);  // the 60-s knock-out ends
+    EXPECT_EQ(rod->state, RodState::IDLE);
+    EXPECT_LT(std::hypot(rod->transform().position().x - pelvis.x, rod->transform().position().z - pelvis.z), 0.05f);
+    EXPECT_NEAR(rod->transform().position().y, 0.f, 0.12f) << "on the floor below the first bone (its mesh a cell above)";
+    for (auto* b : bones) EXPECT_TRUE(b->isKinematic);
+    EXPECT_LT(Vec3::Distance(bones[2]->transform().localPosition, {0, 0.4f, 0}), 1e-5f) << "back in its pose";
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(engine::LayerMask::NameToLayer("RodBone"),
+                                                         engine::LayerMask::NameToLayer("Player")));
+    // The capsule left the physics scene while the antagonist lay: it still walks through its bones.
+    for (auto* b : bones)
+        EXPECT_TRUE(engine::Physics::GetIgnoreCollision(*b->GetComponent<engine::BoxCollider>(), *capsule))
+            << b->gameObject().name();
+}
+
+TEST_F(RodRagdollTest, RecoveryStandsOnTheFloorWithinOneMetreBelowTheFirstBoneElseAtAStartPosition) {
+    struct Case {
+        float boneHeight;
+        Vec3 expected;
+    };
+    const Case cases[] = {
+        {0.5f, {-2, 0, -2}},
+        {0.95f, {-2, 0, -2}},
+        {1.2f, {-5, 0, -4}},  // nothing within 1 m below: the start position
+    };
+    StartRod();
+    for (const auto& c : cases) {
+        rod->transform().setPosition({0, 0, 0});
+        rod->ConfigDied();
+        bones[0]->transform().setPosition({-2, c.boneHeight, -2});
+        rod->RestoreFromDead();
+        EXPECT_LT(Vec3::Distance(rod->transform().position(), c.expected), 0.02f) << c.boneHeight;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Actors/PlayerInteraction.h"
 #include "Flow/GameManager.h"
 #include "Flow/GamePlayController.h"
+#include "Flow/GameplayControllerNeighborhood.h"
 #include "Flow/GameplayReport.h"
 #include "Flow/GameplayPauseController.h"
 #include "Flow/TransitionManager.h"
@@ -18,6 +19,7 @@
 #include "World/PuzleItemBehaviour.h"
 #include "World/PuzlesManager.h"
 #include "World/UseAnimationAction.h"
+#include "World/VanBehaviour.h"
 #include "v-liveops-modules/Code/Monetization/Ads/Displayer/IAdsRVDisplayer.h"
 #include "engine/anim/TimelinePlayer.h"
 #include "engine/async/TaskCompletionSource.h"
@@ -289,10 +291,30 @@ TEST_F(Level, CatchFinalisesWhenTheSceneCloses) {
 
 TEST_F(Level, NewRunWithoutTutorialHasTheMapPlaced) {
     for (bool tutorial : {true, false}) {
+        SCOPED_TRACE(tutorial);
         gm().tutorialEnabled = tutorial;
         gm().LoadGameScene();
         ASSERT_TRUE(run.UntilScene(3));
         EXPECT_EQ(game::PuzlesManager::instance->IsCompleted(PuzleName::COLOCAR_MAPA), !tutorial);
+        // The van's travel map is there exactly when the map is placed.
+        auto* van = game::VanBehaviour::instance.get();
+        ASSERT_NE(van, nullptr);
+        ASSERT_NE(van->map.get(), nullptr);
+        EXPECT_EQ(van->map->activeSelf(), !tutorial);
+        if (tutorial) {
+            // Placing it: the use spot goes, the map shows, "put_map" sounds at the spot.
+            auto* neighbourhood = dynamic_cast<game::GameplayControllerNeighborhood*>(&level());
+            ASSERT_NE(neighbourhood, nullptr);
+            auto& spot = run.world().CreateGameObject("UseMap");
+            spot.transform().setPosition({1, 2, 3});
+            neighbourhood->useMapAction = &spot;
+            game::GameplayReport::OnUsePuzleItem(PuzleName::COLOCAR_MAPA, true);
+            EXPECT_TRUE(van->map->activeSelf());
+            EXPECT_FALSE(spot.activeSelf());
+            const auto lines = run.Lines("sound");
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back()["group"], "put_map");
+        }
         GoTo(2);
     }
 }

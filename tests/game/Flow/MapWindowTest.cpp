@@ -8,7 +8,10 @@
 #include "Flow/MapSelectionItemBehaviour.h"
 #include "Flow/SelectMapWindowController.h"
 #include "Flow/TransitionManager.h"
+#include "World/InteractableItemsManager.h"
 #include "World/PuzleItemBehaviour.h"
+#include "World/PuzleItemName.h"
+#include "engine/core/World.h"
 #include "engine/ui/Label.h"
 #include "support/GameRun.h"
 
@@ -52,19 +55,65 @@ TEST_F(MapWindow, GoingHomeIsRefusedWithoutTheKeysOrTheChildrenAndTheWindowStays
     EXPECT_FALSE(game::GameManager::instance->gameCompleted);
 }
 
-TEST_F(MapWindow, WithTheSpareKeysButNotBothChildrenInTheVanHomeIsStillRefused) {
+// The ending reads the hand and the catalogue's van flags: each missing condition keeps the
+// window open with its own message, and only the full set completes the run and drives home.
+TEST_F(MapWindow, GoingHomeNeedsTheSpareKeysInHandAndBothChildrenInTheVan) {
+    struct Case {
+        bool keys, lis, charlie;
+        const char* refusal;  // null: accepted
+    };
+    const Case cases[] = {
+        {false, true, true, "message_needcagekey"},
+        {true, false, false, "message_need_convince_friends"},
+        {true, true, false, "message_need_convince_friends"},
+        {true, false, true, "message_need_convince_friends"},
+        {true, true, true, nullptr},
+    };
     auto& w = run.world();
-    auto& body = w.CreateGameObject("Player");
-    auto& player = body.AddComponent<game::PlayerController>();
+    auto& player = w.CreateGameObject("Player").AddComponent<game::PlayerController>();
     auto& keys = w.CreateGameObject("SpareKeys").AddComponent<game::PuzleItemBehaviour>();
-    keys.itemName = static_cast<game::PuzleItemName>(90);
+    keys.itemName = game::PuzleItemName::LLAVES_REPUESTO;
+    auto& catalogue = *game::InteractableItemsManager::instance;
+    for (auto name : {game::PuzleItemName::LIS, game::PuzleItemName::CHARLIE}) {
+        ASSERT_EQ(catalogue.GetPuzleItemData(name), nullptr) << "the kept catalogue gained a record";
+        game::PuzleItemData record;
+        record.name = name;
+        catalogue.puzleItems.push_back(record);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.keys << c.lis << c.charlie);
+        player.currentItem = c.keys ? &keys : nullptr;
+        player.carryingItem = c.keys;
+        catalogue.GetPuzleItemData(game::PuzleItemName::LIS)->insideVan = c.lis;
+        catalogue.GetPuzleItemData(game::PuzleItemName::CHARLIE)->insideVan = c.charlie;
+        map().ShowWindow();
+        const bool accepted = map().ClickedMapItem(&Button(GameScene::BARRIO));
+        EXPECT_EQ(accepted, c.refusal == nullptr);
+        EXPECT_EQ(game::GameManager::instance->gameCompleted, c.refusal == nullptr);
+        if (c.refusal) {
+            EXPECT_EQ(run.Lines("message").back()["term"], c.refusal);
+            EXPECT_TRUE(map().window->activeSelf());
+        } else {
+            EXPECT_FALSE(map().window->activeSelf());
+            EXPECT_EQ(run.Lines("analytics").back()["name"], "CompleteGame");
+        }
+    }
+    ASSERT_TRUE(run.UntilScene(3, 20));
+}
+
+// Without a catalogue the children cannot be in the van: the trip home is refused, no crash.
+TEST_F(MapWindow, WithoutTheCatalogueHomeIsRefused) {
+    auto& w = run.world();
+    auto& player = w.CreateGameObject("Player").AddComponent<game::PlayerController>();
+    auto& keys = w.CreateGameObject("SpareKeys").AddComponent<game::PuzleItemBehaviour>();
+    keys.itemName = game::PuzleItemName::LLAVES_REPUESTO;
     player.currentItem = &keys;
     player.carryingItem = true;
+    engine::Destroy(game::InteractableItemsManager::instance->gameObject());
+    run.Frames(1);
     map().ShowWindow();
     EXPECT_FALSE(map().ClickedMapItem(&Button(GameScene::BARRIO)));
     EXPECT_EQ(run.Lines("message").back()["term"], "message_need_convince_friends");
-    EXPECT_TRUE(map().window->activeSelf());
-    EXPECT_FALSE(game::GameManager::instance->gameCompleted);
 }
 
 TEST_F(MapWindow, ANullOrForeignButtonLogsAndKeepsTheWindowOpen) {

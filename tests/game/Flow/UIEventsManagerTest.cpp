@@ -98,10 +98,9 @@ TEST_F(UiRouting, ClickSoundPlaysUnlessEmptyAndUnknownKeysDoNothingMore) {
 }
 
 TEST_F(UiRouting, KeysWithoutAHandlerLogAnErrorNamingTheKeyAndDoNothing) {
-    // The hints window and the question-and-answer dialogues are not in the game.
+    // The question-and-answer dialogues are not in the game.
     const size_t windowsBefore = run.Lines("window").size();  // the menu's own pop-ups
-    for (const char* key : {"hints_clickopen", "hints_clickclose", "hints_select_items", "hints_select_puzles",
-                            "answer1_clickevent", "answer2_clickevent", "answer3_clickevent"}) {
+    for (const char* key : {"answer1_clickevent", "answer2_clickevent", "answer3_clickevent"}) {
         Click(key);
         EXPECT_TRUE(Logged("UI key " + std::string(key) + " has no handler (")) << key;
     }

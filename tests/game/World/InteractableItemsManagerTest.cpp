@@ -2,7 +2,10 @@
 // items a level shows and where, the level-leave rules and the reset at the menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "Actors/PlayerController.h"
@@ -15,7 +18,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/core/Log.h"
 #include "engine/data/PlayerPrefs.h"
+#include "engine/reflect/SceneLoader.h"
 
 using game::GameScene;
 using game::InteractableItemsManager;
@@ -275,6 +280,90 @@ TEST_F(Catalogue, TheHomelessMansKeyIsOutOfReachForTwoSecondsUntilItHasBeenMoved
     catalogue->GetPuzleItemData(PuzleItemName::LLAVE_PAYASO)->isDirty = true;
     key.Interact();
     EXPECT_TRUE(key.playerOwned);
+}
+
+// At a level's start a record with no template whose level has no object of its item is
+// one error line naming the catalogue, the field and the scene; a level object serves.
+TEST_F(Catalogue, ALevelWithoutTheObjectOfATemplatelessRecordLogsOneLine) {
+    PuzleItemData noTemplate;
+    noTemplate.name = PuzleItemName::LLAVE_CASA;
+    noTemplate.locations = {At(GameScene::BARRIO, 1)};
+    records.push_back(noTemplate);
+    Record(PuzleItemName::PALA, {At(GameScene::BARRIO, 2)});
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error && text.find("puzleItemTemplate") != std::string_view::npos)
+            errors.emplace_back(text);
+    });
+    Build();
+    EnterLevel(GameScene::BARRIO, true);
+    EnterLevel(GameScene::CASETA, false);  // not this record's level: nothing to say
+    world.CreateGameObject("HouseKey").AddComponent<PuzleItemBehaviour>().itemName = PuzleItemName::LLAVE_CASA;
+    EnterLevel(GameScene::BARRIO, false);
+    engine::Log::RemoveSink(sink);
+    ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
+    EXPECT_EQ(errors[0], "Catalogue: field 'puzleItems[0].puzleItemTemplate': the item LLAVE_CASA has no template and "
+                         "no object in scene 3 (level)");
+    EXPECT_TRUE(Shown(PuzleItemName::PALA));
+}
+
+// An item record needs its item: a template in the catalogue, or an object in a level
+// scene. --check-scenes names the file, the catalogue object and the record's field.
+TEST(ItemRecords, CheckScenesRefusesARecordWithNeitherATemplateNorALevelObject) {
+    const auto dir = std::filesystem::path(testing::TempDir()) / "item_records";
+    auto write = [&](const std::string& file, int index, const std::string& objects) {
+        std::ofstream(dir / "scenes" / file) << R"({"format": 1, "index": )" << index << R"(, "name": "S", "objects": [)"
+                                             << objects << "]}";
+    };
+    auto itemObject = [](const char* id, const char* type, const char* item) {
+        return std::string(R"({"id": ")") + id + R"(", "components": [{"type": ")" + type +
+               R"(", "fields": {"itemName": ")" + item + R"("}}]})";
+    };
+    struct Case {
+        const char* title;
+        std::string record;      // the one catalogue record
+        std::string menuObjects;  // scene 2, not a level
+        std::string levelObjects; // scene 3
+        const char* fault;        // "" when the files are sound
+    } cases[] = {
+        {"a template", R"({"name": "PALA", "puzleItemTemplate": {"ref": "tpl"}})", "", "", ""},
+        {"an object in a level", R"({"name": "PALA"})", "", itemObject("shovel", "PuzleItemBehaviour", "PALA"), ""},
+        {"an object of a derived item type", R"({"name": "LLAVE_CASA"})", "",
+         itemObject("key", "HomeKeyBehaviour", "LLAVE_CASA"), ""},
+        {"no record name", R"({"name": "NONE"})", "", "", ""},
+        {"nothing", R"({"name": "PALA"})", "", "",
+         "01-Kept.json: object 'items': field 'puzleItems[0].puzleItemTemplate': the item PALA has no template"},
+        {"a null template", R"({"name": "PALA", "puzleItemTemplate": null})", "", "", "field 'puzleItems[0]"},
+        {"an object of another item", R"({"name": "PALA"})", "", itemObject("key", "PuzleItemBehaviour", "LLAVE_CASA"),
+         "the item PALA has no template"},
+        {"an object only in the menu", R"({"name": "PALA"})", itemObject("shovel", "PuzleItemBehaviour", "PALA"), "",
+         "the item PALA has no template"},
+    };
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "scenes");
+        write("01-Kept.json", 1,
+              R"({"id": "tpl", "active": false}, {"id": "items", "components": [{"type": "InteractableItemsManager",)"
+              R"( "fields": {"puzleItems": [)" + c.record + "]}}]}");
+        write("02-Menu.json", 2, c.menuObjects);
+        write("03-Level.json", 3, c.levelObjects);
+        errors.clear();
+        const int faults = engine::CheckScenes(dir);
+        if (std::string(c.fault).empty()) {
+            EXPECT_EQ(faults, 0) << testing::PrintToString(errors);
+        } else {
+            EXPECT_EQ(faults, 1) << testing::PrintToString(errors);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.fault), std::string::npos) << errors[0];
+        }
+    }
+    engine::Log::RemoveSink(sink);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
