@@ -101,8 +101,36 @@ bool TagsAndLayers::Load(const std::filesystem::path& file, std::string& error) 
             layers[static_cast<size_t>(index)] = it.key();
         }
     }
+    std::vector<std::pair<int, int>> ignored;
+    if (auto ic = doc.find("ignoredCollisions"); ic != doc.end()) {
+        auto index = [&](const nlohmann::json& name) {
+            if (!name.is_string()) return -2;
+            if (name == "Everything") return -1;
+            for (size_t i = 0; i < layers.size(); ++i)
+                if (layers[i] == name.get<std::string>()) return static_cast<int>(i);
+            return -2;
+        };
+        if (!ic->is_array()) {
+            error = where + "ignoredCollisions: expected an array of layer-name pairs";
+            return false;
+        }
+        for (const auto& pair : *ic) {
+            const int a = pair.is_array() && pair.size() == 2 ? index(pair[0]) : -2;
+            const int b = pair.is_array() && pair.size() == 2 ? index(pair[1]) : -2;
+            if (a == -2 || b == -2) {
+                error = where + "ignoredCollisions: expected a pair of layer names (or \"Everything\"), got " + pair.dump();
+                return false;
+            }
+            for (int x = a < 0 ? 0 : a; x <= (a < 0 ? kLayerCount - 1 : a); ++x)
+                for (int y = b < 0 ? 0 : b; y <= (b < 0 ? kLayerCount - 1 : b); ++y) {
+                    const std::pair<int, int> p{std::min(x, y), std::max(x, y)};
+                    if (std::find(ignored.begin(), ignored.end(), p) == ignored.end()) ignored.push_back(p);
+                }
+        }
+    }
     layers_ = std::move(layers);
     tags_ = std::move(tags);
+    ignoredCollisions_ = std::move(ignored);
     defined_ = true;
     triedFile_ = true;
     gGeneration.fetch_add(1, std::memory_order_relaxed);

@@ -2,6 +2,9 @@
 // The project's tag names and its 32 named layers (assets/tags-and-layers.json):
 //     {"format": 1, "tags": ["Untagged", "Player", ...],
 //      "layers": {"Default": 0, "Interactable": 8, ...}}
+// An optional "ignoredCollisions": [["PlayerBody", "Everything"], ["Trigger", "Interactable"]]
+// lists layer pairs that never touch in the physics world ("Everything" stands for
+// every layer); rays and other queries still meet them through their masks.
 // One table per World (a World service). An empty table (no file loaded) accepts every
 // tag and layer number, so small scenes built in tests need no table; once a file is
 // loaded, scene files may only use its tags and its named layers (by name or number).
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -50,6 +54,9 @@ public:
     // A layer number the table names; for an undefined table any of 0..31.
     bool IsLayer(int index) const;
 
+    // The layer pairs that never touch, from the file (each pair once, low index first).
+    const std::vector<std::pair<int, int>>& ignoredCollisions() const { return ignoredCollisions_; }
+
     // Bumped on every change of any table, so cached masks know to recompute.
     static uint32_t generation();
 
@@ -72,6 +79,7 @@ public:
 private:
     std::array<std::string, kLayerCount> layers_{};
     std::vector<std::string> tags_;
+    std::vector<std::pair<int, int>> ignoredCollisions_;
     bool defined_ = false;
     bool triedFile_ = false;
 };

@@ -12,6 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/TagsAndLayers.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 
@@ -226,6 +227,10 @@ struct PhysicsWorld::Impl {
     void ApplyBodySettings(BodyRec& b, bool force);
     void WriteBack();
     void CollectContacts();
+    // Takes the layer pairs the project's table says never touch, when the table changed.
+    void ApplyLayerTable();
+    uint32_t appliedTableGeneration = 0;
+    bool tableApplied = false;
     void Report();
     void Deliver(int slotReceiver, int slotOther, int kind, const Contact* contact, bool receiverIsA);
 
@@ -636,6 +641,18 @@ void PhysicsWorld::Impl::WriteBack() {
     }
 }
 
+void PhysicsWorld::Impl::ApplyLayerTable() {
+    const uint32_t generation = TagsAndLayers::generation();
+    if (tableApplied && generation == appliedTableGeneration) return;
+    tableApplied = true;
+    appliedTableGeneration = generation;
+    if (const TagsAndLayers* table = TagsAndLayers::Active())
+        for (auto [a, b] : table->ignoredCollisions()) {
+            matrix[static_cast<size_t>(a)] &= ~(1u << b);
+            matrix[static_cast<size_t>(b)] &= ~(1u << a);
+        }
+}
+
 void PhysicsWorld::Impl::CollectContacts() {
     triggerContacts.clear();
     collisionContacts.clear();
@@ -1015,6 +1032,7 @@ void PhysicsWorld::Step(double dt) {
     Impl& m = *impl_;
     if (dt <= 0 || m.stepping) return;
     m.stepping = true;
+    m.ApplyLayerTable();
     m.Sync();
     m.dyn->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
     m.WriteBack();
@@ -1177,6 +1195,7 @@ size_t PhysicsWorld::BoxCastAll(const BoxCastQuery& q, std::span<RayHit> out, st
 
 CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion, Vec3& moved) {
     Impl& m = *impl_;
+    m.ApplyLayerTable();
     moved = {};
     if (cc.slot_ < 0) Add(cc);
     if (cc.slot_ < 0) return CollisionFlags::None;
@@ -1219,6 +1238,14 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion
         touched.push_back(h);
     };
 
+    // What the capsule can never touch is left out before the narrow phase: its own
+    // object (it would always overlap itself), trigger volumes and layers it ignores.
+    auto candidate = [&](const btCollisionObject* o) {
+        if (o == self || o->getUserIndex() < 0) return false;
+        if (!m.BodyOf(o) && m.colliders[static_cast<size_t>(o->getUserIndex())].trigger) return false;
+        if (!m.LayersInteract(selfLayer, m.LayerOf(o))) return false;
+        return !m.Ignored(self, o);
+    };
     auto accepts = [&](const btCollisionObject* o, int slot) {
         if (o == self || slot < 0) return false;
         const Impl::ColliderRec& r = m.colliders[static_cast<size_t>(slot)];
@@ -1235,13 +1262,14 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion
         struct Cb : btCollisionWorld::ConvexResultCallback {
             Impl* m;
             const decltype(accepts)* ok;
-            const btCollisionObject* self;
+            const decltype(candidate)* worth;
             btVector3 dir;
             SweepHit* best;
-            // The capsule's own object is left out before the narrow phase: a sweep of
-            // the capsule against itself starts inside and costs a penetration-depth solve.
+            // The candidate test runs before the narrow phase: a sweep of the capsule
+            // against itself (or a volume it stands in) starts inside and costs a
+            // penetration-depth solve.
             bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return Ours(proxy) && proxy->m_clientObject != self;
+                return Ours(proxy) && (*worth)(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             }
             btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
                 const int s = m->HitSlot(r.m_hitCollisionObject, r.m_localShapeInfo);
@@ -1260,7 +1288,7 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion
         } cb;
         cb.m = &m;
         cb.ok = &accepts;
-        cb.self = self;
+        cb.worth = &candidate;
         cb.dir = Bt(delta * (1.f / len));
         cb.best = &best;
         const btTransform a(btQuaternion::getIdentity(), Bt(from)), b(btQuaternion::getIdentity(), Bt(from + delta));
@@ -1308,12 +1336,13 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion
         struct Cb : btCollisionWorld::ContactResultCallback {
             Impl* m;
             const decltype(accepts)* ok;
+            const decltype(candidate)* worth;
             const btCollisionObject* self;
             btVector3 push{0, 0, 0};
             float deepest = 0;
             SweepHit hit;
             bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return Ours(proxy);
+                return Ours(proxy) && (*worth)(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             }
             btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                                      const btCollisionObjectWrapper* w1, int, int) override {
@@ -1338,6 +1367,7 @@ CollisionFlags PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion
         } cb;
         cb.m = &m;
         cb.ok = &accepts;
+        cb.worth = &candidate;
         cb.self = self;
         m.dyn->contactTest(rec->object.get(), cb);
         if (cb.hit.slot < 0) break;

@@ -94,10 +94,6 @@ void RodBehaviour::Awake() {
     UpdateRagDollInfo();
     SetPlayerCollisionWithBones(false);
     UpdateGameMode();
-    // The player's sight body stands where his eyes are, above his short capsule, for the
-    // antagonist's rays alone: it touches nothing.
-    if (const int body = engine::LayerMask::NameToLayer("PlayerBody"); body >= 0)
-        for (int layer = 0; layer < 32; ++layer) engine::Physics::IgnoreLayerCollision(body, layer, true);
     gameObject().SetActive(false);
 }
 

@@ -97,6 +97,27 @@ TEST(Antagonist, HearsTheDroppedShovelSeesThePlayerAndGivesUpOnceHeIsOutOfSight)
     EXPECT_TRUE(Events(run.trace, "rod_catch").empty());
 }
 
+TEST(Antagonist, TheHouseDoorOpenedWithinItsRadiusDrawsIt) {
+    const auto run = RunScript("antagonist_door_noise.txt");
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const auto heard = Events(run.trace, "rod_heard");
+    ASSERT_FALSE(heard.empty());
+    const json& door = heard.front();
+    EXPECT_EQ(door["tag"], "Door");
+    EXPECT_EQ(door["radius"], 2.5) << "an openable's noise radius";
+    EXPECT_EQ(door["x"], 1.0);
+    EXPECT_EQ(door["z"], 11.0) << "at the house door";
+    // Heard at once: the walk to the noise starts in the same frame.
+    bool drawn = false;
+    for (const auto& s : RodStates(run.trace))
+        drawn = drawn || (s.value == "FOLLOWING_LAST_HEARD_POSITION" && s.t == door["t"].get<double>());
+    EXPECT_TRUE(drawn);
+    // It finds him at the door: the catch names the level it happens in.
+    const auto catches = Events(run.trace, "rod_catch");
+    ASSERT_FALSE(catches.empty());
+    EXPECT_EQ(catches.front()["scene"], "Barrio");
+}
+
 TEST(Antagonist, InGhostModeComesToTheNoiseAndNeverSeesThePlayer) {
     const auto run = RunScript("antagonist_ghost.txt");
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TagsAndLayers.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -147,6 +148,37 @@ TEST_F(PhysicsSceneData, AFaultyTableFailsTheCheckWithItsFile) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("tags-and-layers.json"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("layers.Twice"), std::string::npos) << errors[0];
+}
+
+// Layer pairs the table says never touch: a controller walks through a wall on such a
+// layer, which a ray on that layer's mask still meets.
+TEST_F(PhysicsSceneData, IgnoredLayerPairsTouchNothingYetRaysSeeThem) {
+    Write(dir / "tags-and-layers.json", R"({"format": 1, "layers": {"Default": 0, "Ghost": 9},
+        "ignoredCollisions": [["Ghost", "Everything"]]})");
+    auto file = Scene(R"([
+        {"id": "wall", "layer": "Ghost", "transform": {"position": [0, 1, 2]},
+         "components": [{"type": "BoxCollider", "fields": {"size": [4, 2, 0.2]}}]},
+        {"id": "walker", "transform": {"position": [0, 1, 0]},
+         "components": [{"type": "CharacterController", "fields": {"height": 1.6, "radius": 0.3}}]}])");
+    engine::Scene scene(0, "Level");
+    ASSERT_TRUE(engine::LoadSceneFile(file, world, scene)) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(engine::CheckScenes(dir), 0) << (errors.empty() ? "" : errors[0]);
+    engine::GameObject* walker = nullptr;
+    for (engine::GameObject* g : scene.GetRootGameObjects())
+        if (g->name() == "walker") walker = g;
+    ASSERT_TRUE(walker);
+    walker->GetComponent<engine::CharacterController>()->Move({0, 0, 4});
+    EXPECT_NEAR(walker->transform().position().z, 4.f, 1e-3f) << "through the wall";
+    EXPECT_TRUE(engine::Physics::Raycast({{0, 1, 0}, {0, 0, 1}, 10, engine::LayerMask::Of({"Ghost"})}));
+}
+
+TEST_F(PhysicsSceneData, AnIgnoredPairNamingNoLayerFailsTheCheck) {
+    Write(dir / "tags-and-layers.json",
+          R"({"format": 1, "layers": {"Default": 0}, "ignoredCollisions": [["Default", "Ghost"]]})");
+    Scene("[]");
+    EXPECT_EQ(engine::CheckScenes(dir), 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("ignoredCollisions"), std::string::npos) << errors[0];
 }
 
 }  // namespace
