@@ -71,6 +71,17 @@ void PlayerController::Describe(engine::TypeDescriber<PlayerController>& f) {
 void PlayerController::Awake() {
     engine::DontDestroyOnLoad(gameObject());
     if (auto* e = eyes.get()) distanceBetweenEyesAndFeet = e->transform().localPosition.y - transform().position().y;
+    // The HUD's buttons ask the player what he is doing through the HUD's links.
+    if (auto* hud = GameUIManager::instance.get()) {
+        engine::Ref<PlayerController> self = this;
+        hud->links.playerIsHidden = [self] { return self && self->isHidden; };
+        hud->links.playerIsRiding = [self] { return self && self->driving; };
+        hud->links.playerIsStanding = [self] { return !self || self->standup; };
+        hud->links.carriedItem = [self]() -> engine::GameObject* {
+            auto* item = self ? self->currentItem.get() : nullptr;
+            return item ? &item->gameObject() : nullptr;
+        };
+    }
 }
 
 // ---- Scene cycle ----------------------------------------------------------------------

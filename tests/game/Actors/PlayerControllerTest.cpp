@@ -10,6 +10,7 @@
 #include "Actors/PlayerInteraction.h"
 #include "Actors/RodBehaviour.h"
 #include "Flow/GameManager.h"
+#include "Flow/GameUIManager.h"
 #include "World/InteractableItemsManager.h"
 #include "World/PuzleItemBehaviour.h"
 #include "engine/tween/AnimationCurve.h"
@@ -181,6 +182,28 @@ TEST_F(Player, ChaseEndsOnTheEleventhSecondWithoutMutualSight) {
 }
 
 // ---- The hand -------------------------------------------------------------------------
+
+// The HUD asks the player what he is doing through its links: a player who wakes after
+// the HUD answers for himself, and a destroyed one reads as standing, walking, hidden nowhere.
+TEST_F(Player, TheHudAsksTheLivePlayerThroughItsLinks) {
+    auto& hudObject = world.CreateGameObject("Hud");
+    auto& hud = hudObject.AddComponent<game::GameUIManager>();
+    ASSERT_EQ(game::GameUIManager::instance.get(), &hud);
+    auto& body = world.CreateGameObject("Player2");
+    auto& p = body.AddComponent<PlayerController>();
+    ASSERT_TRUE(hud.links.playerIsStanding && hud.links.playerIsHidden && hud.links.playerIsRiding && hud.links.carriedItem);
+    p.standup = false;
+    p.isHidden = true;
+    p.driving = true;
+    EXPECT_FALSE(hud.links.playerIsStanding());
+    EXPECT_TRUE(hud.links.playerIsHidden());
+    EXPECT_TRUE(hud.links.playerIsRiding());
+    EXPECT_EQ(hud.links.carriedItem(), nullptr);
+    world.DestroyImmediate(body);
+    EXPECT_TRUE(hud.links.playerIsStanding());
+    EXPECT_FALSE(hud.links.playerIsHidden());
+    EXPECT_FALSE(hud.links.playerIsRiding());
+}
 
 class Hand : public Player {
 protected:
