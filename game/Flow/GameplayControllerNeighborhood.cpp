@@ -14,6 +14,10 @@ void GameplayControllerNeighborhood::Describe(engine::TypeDescriber<GameplayCont
     f.field("useMapAction", &GameplayControllerNeighborhood::useMapAction);
 }
 
+void GameplayControllerNeighborhood::OnGetCatchedCustom() {
+    if (auto* gm = GameManager::instance.get()) gm->OnChangeGameplayScene(kFirstLevelScene, 1.f);
+}
+
 void GameplayControllerNeighborhood::OnUsePuzleItem(PuzleName puzle, bool completedNow) {
     GamePlayController::OnUsePuzleItem(puzle, completedNow);
     if (puzle != PuzleName::COLOCAR_MAPA) return;

@@ -16,6 +16,9 @@ public:
     // spot goes away and the van shows its travel map.
     void OnUsePuzleItem(PuzleName puzle, bool completedNow) override;
     using GamePlayController::OnUsePuzleItem;
+    // A catch here costs no life, and the player wakes up in the neighbourhood again:
+    // the level reloads after a 1-s fade (the other levels send him to the hut).
+    void OnGetCatchedCustom() override;
 };
 
 }  // namespace game

@@ -54,20 +54,23 @@ TEST(CatchAndLives, EachCatchInTheHutCostsALifeInNormalAndTheFourthEndsTheRun) {
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     const auto catches = Catches(run.trace);
     ASSERT_EQ(catches.size(), 5u);
+    // The neighbourhood's catch is free: it reloads the neighbourhood behind the loading
+    // text, with no lives panel, and the hut's first catch still leaves 2 of 3.
     EXPECT_EQ(catches[0].scene, "Barrio");
-    EXPECT_EQ(catches[0].livesShown, 3) << "the neighbourhood's catch is free";
-    EXPECT_EQ(catches[0].fadeTo, 4);
+    EXPECT_EQ(catches[0].fadeTo, 3) << "a catch in the neighbourhood reloads it";
+    EXPECT_EQ(catches[0].livesShown, -1);
     for (int i = 1; i <= 3; ++i) {
         EXPECT_EQ(catches[i].scene, "Caseta") << i;
         EXPECT_EQ(catches[i].livesShown, 3 - i) << i;
         EXPECT_EQ(catches[i].fadeTo, 4) << "back to the hut after catch " << i;
-        EXPECT_EQ(catches[i].text, catches[0].text) << "the capture text";
+        EXPECT_EQ(catches[i].text, catches[1].text) << "the capture text";
     }
-    EXPECT_FALSE(catches[0].text.empty());
+    EXPECT_FALSE(catches[1].text.empty());
+    EXPECT_NE(catches[1].text, catches[0].text);
     EXPECT_EQ(catches[4].scene, "Caseta");
     EXPECT_EQ(catches[4].fadeTo, 9) << "the fourth costly catch is a game over";
     EXPECT_EQ(catches[4].livesShown, -1);
-    EXPECT_NE(catches[4].text, catches[0].text) << "the game-over text, not the capture text";
+    EXPECT_NE(catches[4].text, catches[1].text) << "the game-over text, not the capture text";
 }
 
 TEST(CatchAndLives, ExtremeHasOneLifeAndIsTheSameUnderTheSameSeed) {
@@ -75,8 +78,8 @@ TEST(CatchAndLives, ExtremeHasOneLifeAndIsTheSameUnderTheSameSeed) {
     ASSERT_EQ(first.exitCode, 0) << first.stderrText;
     const auto catches = Catches(first.trace);
     ASSERT_EQ(catches.size(), 3u);
-    EXPECT_EQ(catches[0].livesShown, 1) << "one life granted, the neighbourhood costs none";
-    EXPECT_EQ(catches[1].livesShown, 0);
+    EXPECT_EQ(catches[0].fadeTo, 3) << "the neighbourhood's catch reloads it and costs none";
+    EXPECT_EQ(catches[1].livesShown, 0) << "one life granted, the hut's first catch takes it";
     EXPECT_EQ(catches[1].fadeTo, 4);
     EXPECT_EQ(catches[2].fadeTo, 9);
 
