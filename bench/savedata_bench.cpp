@@ -1,9 +1,10 @@
 // Saving and loading one module of 10,000 values with each back-end (JSON, encrypted
 // JSON, binary), each beside a raw baseline that does the same work in the same run with
 // the bare libraries: nlohmann-json, the same OpenSSL cipher and Base64, and fwrite,
-// fsync and rename. The run ends with each back-end's time over its baseline's (the bar:
-// 1.2 or less).
+// fsync, rename and a flush of the folder. The run ends with each back-end's time over
+// its baseline's (the bar: 1.2 or less).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <unistd.h>
 
@@ -102,6 +103,9 @@ Ordered RawDocument(const Rig& rig) {
     return root;
 }
 
+// A durable replace, as every back-end does it: the bytes and the rename both reach the
+// disk before the call returns (the folder is flushed after the rename, or a power cut
+// could bring back the old file).
 void RawWrite(const fs::path& file, const std::string& bytes) {
     const fs::path temp = file.string() + ".tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
@@ -110,6 +114,9 @@ void RawWrite(const fs::path& file, const std::string& bytes) {
     fsync(fileno(f));
     std::fclose(f);
     std::rename(temp.c_str(), file.c_str());
+    const int folder = open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fsync(folder);
+    close(folder);
 }
 
 std::string RawRead(const fs::path& file) {
