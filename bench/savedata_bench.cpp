@@ -1,9 +1,10 @@
 // Saving and loading one module of 10,000 values with each back-end (JSON, encrypted
 // JSON, binary), each beside a raw baseline that does the same work in the same run with
 // the bare libraries: nlohmann-json, the same OpenSSL cipher and Base64, and fwrite,
-// fsync and rename. The run ends with each back-end's time over its baseline's (the bar:
-// 1.2 or less).
+// fsync, rename and a flush of the folder. The run ends with each back-end's time over
+// its baseline's (the bar: 1.2 or less).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -102,6 +104,9 @@ Ordered RawDocument(const Rig& rig) {
     return root;
 }
 
+// A durable replace, as every back-end does it: the bytes and the rename both reach the
+// disk before the call returns (the folder is flushed after the rename, or a power cut
+// could bring back the old file).
 void RawWrite(const fs::path& file, const std::string& bytes) {
     const fs::path temp = file.string() + ".tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
@@ -110,6 +115,9 @@ void RawWrite(const fs::path& file, const std::string& bytes) {
     fsync(fileno(f));
     std::fclose(f);
     std::rename(temp.c_str(), file.c_str());
+    const int folder = open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fsync(folder);
+    close(folder);
 }
 
 std::string RawRead(const fs::path& file) {
@@ -280,13 +288,24 @@ BENCHMARK(BM_SaveBinary_Raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBinary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBinary_Raw)->Unit(benchmark::kMillisecond);
 
-// Prints "<name>: <time> / <raw time> = <ratio>" for every benchmark with a raw twin.
+// Prints "<name>: <time> / <raw time> = <ratio>" for every benchmark with a raw twin. With
+// --benchmark_repetitions the times are the medians (and with
+// --benchmark_enable_random_interleaving=true both sides meet the same load of a shared
+// machine), else those of the single run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times_[name] = run.GetAdjustedRealTime();
+                medians_.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && !medians_.contains(name)) {
+                times_[name] = run.GetAdjustedRealTime();
+            }
+        }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
@@ -302,6 +321,7 @@ public:
 
 private:
     std::map<std::string, double> times_;
+    std::set<std::string> medians_;
 };
 
 }  // namespace

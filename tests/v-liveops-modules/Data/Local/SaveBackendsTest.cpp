@@ -349,6 +349,39 @@ TEST(BinaryFormat, CompactFormKeepsEveryShape) {
     }
 }
 
+// The writer compares and copies labels a word at a time: labels, prefixes and values of
+// every length around the word sizes, prefixes that differ from the one before in a single
+// byte, and full labels one byte away from prefix + label must all come back exactly.
+TEST(BinaryFormat, TextsOfEveryLengthAndOneByteDifferencesComeBack) {
+    LocalSaveData module("Lengths");
+    auto& strings = module.serializedData.serializedStoredStringData;
+    for (size_t n = 0; n <= 20; ++n) {
+        const std::string label(n, static_cast<char>('a' + n)), base(n, 'p');
+        for (size_t k = 0; k <= n; ++k) {
+            std::string prefix = base;
+            if (k < n) prefix[k] = 'q';  // k == n: the plain prefix again
+            const std::string full = prefix + label;
+            strings.push_back(LocalDataString::Record(label, prefix, full, std::string(k + n, 'v'), MergeType::Greater));
+            if (full.empty()) continue;
+            std::string offByOne = full;
+            offByOne[k % full.size()] ^= 1;
+            strings.push_back(LocalDataString::Record(label, prefix, offByOne, label, MergeType::Local));
+        }
+    }
+    BinaryRead back = RecordFromBinary(RecordToBinary(module));
+    ASSERT_TRUE(back) << back.error;
+    const auto& got = back.record->serializedData.serializedStoredStringData;
+    ASSERT_EQ(got.size(), strings.size());
+    for (size_t i = 0; i < strings.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i]->label, strings[i]->label);
+        EXPECT_EQ(got[i]->prefix, strings[i]->prefix);
+        EXPECT_EQ(got[i]->m_fullLabel, strings[i]->m_fullLabel);
+        EXPECT_EQ(got[i]->m_storedValue, strings[i]->m_storedValue);
+        EXPECT_EQ(got[i]->mergeType(), strings[i]->mergeType());
+    }
+}
+
 // Hand-made binary records: a chain of parents `depth` deep, or one parent holding
 // `values` int values, in the first version of the binary form (files written before the
 // second must keep loading).

@@ -1,5 +1,6 @@
 #include "v-liveops-modules/Code/Data/Local/Serializer/LocalSaveDataBinary.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -21,41 +22,112 @@ constexpr uint8_t kVersion2 = 2;
 // set when the full label is not prefix + label and follows as a text.
 constexpr uint8_t kExplicitFullLabel = 1u << 5;
 
+// Bytes are put through a cursor into a buffer that grows in large steps: a node asks
+// once for the most room it can take, then its bytes go in without a check each. The
+// buffer is not cleared beforehand; only the bytes written are handed out.
 class Writer {
 public:
-    void U8(uint8_t v) { out.push_back(static_cast<char>(v)); }
-    // Little-endian, appended in one go.
-    void U32(uint32_t v) {
-        char bytes[4];
-        for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(static_cast<uint8_t>(v >> (8 * i)));
-        out.append(bytes, 4);
+    // A cursor with room for at least `n` more bytes; Commit(cursor) ends the step.
+    char* Room(size_t n) {
+        if (capacity_ - size_ < n) [[unlikely]]
+            Grow(n);
+        return buffer_.get() + size_;
     }
-    void U64(uint64_t v) {
-        char bytes[8];
-        for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>(static_cast<uint8_t>(v >> (8 * i)));
-        out.append(bytes, 8);
+    void Commit(const char* cursor) { size_ = static_cast<size_t>(cursor - buffer_.get()); }
+    size_t size() const { return size_; }
+    void Reserve(size_t n) {
+        if (capacity_ - size_ < n) Grow(n);
     }
-    void Text(std::string_view s) {
-        U32(static_cast<uint32_t>(s.size()));
-        out.append(s);
+    std::string Take() const { return std::string(buffer_.get(), size_); }
+
+    // Little-endian fixed widths, LEB128 numbers (seven bits a byte, low bits first) and
+    // texts as a LEB128 length and the bytes. At most 5 bytes a number up to 32 bits, 10
+    // up to 64.
+    static char* PutU8(char* p, uint8_t v) {
+        *p = static_cast<char>(v);
+        return p + 1;
     }
-    // Unsigned LEB128: seven bits a byte, low bits first.
-    void Var(uint64_t v) {
+    static char* PutU32(char* p, uint32_t v) {
+        for (int i = 0; i < 4; ++i) p[i] = static_cast<char>(static_cast<uint8_t>(v >> (8 * i)));
+        return p + 4;
+    }
+    static char* PutU64(char* p, uint64_t v) {
+        for (int i = 0; i < 8; ++i) p[i] = static_cast<char>(static_cast<uint8_t>(v >> (8 * i)));
+        return p + 8;
+    }
+    static char* PutVar(char* p, uint64_t v) {
         while (v >= 0x80) {
-            out.push_back(static_cast<char>(static_cast<uint8_t>(v) | 0x80));
+            *p++ = static_cast<char>(static_cast<uint8_t>(v) | 0x80);
             v >>= 7;
         }
-        out.push_back(static_cast<char>(v));
+        *p++ = static_cast<char>(v);
+        return p;
     }
-    void ShortText(std::string_view s) {
-        Var(s.size());
-        out.append(s);
+    static char* PutText(char* p, std::string_view s) {
+        p = PutVar(p, s.size());
+        const size_t n = s.size();
+        const char* from = s.data();
+        // Short texts (most labels) as two overlapping words, without a call.
+        if (n >= 8 && n <= 16) {
+            std::memcpy(p, from, 8);
+            std::memcpy(p + n - 8, from + n - 8, 8);
+        } else {
+            std::memcpy(p, from, n);
+        }
+        return p + n;
     }
-    void PatchU32(size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>(static_cast<uint8_t>(v >> (8 * i)));
+
+    void U8(uint8_t v) { Commit(PutU8(Room(1), v)); }
+    void U32(uint32_t v) { Commit(PutU32(Room(4), v)); }
+    void Var(uint64_t v) { Commit(PutVar(Room(10), v)); }
+    void ShortText(std::string_view s) { Commit(PutText(Room(10 + s.size()), s)); }
+    void Bytes(const char* data, size_t n) {
+        char* p = Room(n);
+        std::memcpy(p, data, n);
+        Commit(p + n);
     }
-    std::string out;
+    void PatchU32(size_t at, uint32_t v) { PutU32(buffer_.get() + at, v); }
+
+private:
+    [[gnu::noinline]] void Grow(size_t n) {
+        const size_t capacity = std::max(capacity_ * 2, size_ + n);
+        std::unique_ptr<char[]> bigger(new char[capacity]);
+        if (size_ > 0) std::memcpy(bigger.get(), buffer_.get(), size_);
+        buffer_ = std::move(bigger);
+        capacity_ = capacity;
+    }
+    std::unique_ptr<char[]> buffer_;
+    size_t capacity_ = 0;
+    size_t size_ = 0;
 };
+
+// Whether two byte runs are equal, a word at a time with the last word overlapping:
+// labels and prefixes are mostly under 32 bytes, where a call to memcmp costs more than
+// the comparison.
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+    auto word8 = [](const char* p) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    };
+    auto word4 = [](const char* p) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    };
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (word8(a + i) != word8(b + i)) return false;
+        return word8(a + n - 8) == word8(b + n - 8);
+    }
+    if (n >= 4) return word4(a) == word4(b) && word4(a + n - 4) == word4(b + n - 4);
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+inline bool SameText(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size());
+}
 
 class Reader {
 public:
@@ -165,35 +237,36 @@ std::shared_ptr<LocalData<T>> ReadValueNode(Reader& r, std::string label, std::s
 
 // ---- Version 2 ---------------------------------------------------------------------------
 
-void WriteValue(Writer& w, const LocalDataBase& node, LocalDataKind kind) {
-    switch (kind) {
-        case LocalDataKind::Int: w.U32(static_cast<uint32_t>(static_cast<const LocalDataInt&>(node).m_storedValue)); break;
-        case LocalDataKind::Bool: w.U8(static_cast<const LocalDataBool&>(node).m_storedValue ? 1 : 0); break;
-        case LocalDataKind::Long: w.U64(static_cast<uint64_t>(static_cast<const LocalDataLong&>(node).m_storedValue)); break;
-        case LocalDataKind::String: w.ShortText(static_cast<const LocalDataString&>(node).m_storedValue); break;
-        case LocalDataKind::Float: {
-            uint32_t bits;
-            const float f = static_cast<const LocalDataFloat&>(node).m_storedValue;
-            std::memcpy(&bits, &f, 4);
-            w.U32(bits);
-            break;
-        }
-        default: break;
+// A value's bytes, and the most it can take.
+template <class T>
+size_t ValueRoom(const LocalData<T>& node) {
+    if constexpr (std::is_same_v<T, std::string>) return 10 + node.m_storedValue.size();
+    else return 8;
+}
+template <class T>
+char* PutValue(char* p, const LocalData<T>& node) {
+    const T& v = node.m_storedValue;
+    if constexpr (std::is_same_v<T, int32_t>) return Writer::PutU32(p, static_cast<uint32_t>(v));
+    else if constexpr (std::is_same_v<T, bool>) return Writer::PutU8(p, v ? 1 : 0);
+    else if constexpr (std::is_same_v<T, int64_t>) return Writer::PutU64(p, static_cast<uint64_t>(v));
+    else if constexpr (std::is_same_v<T, std::string>) return Writer::PutText(p, v);
+    else {
+        uint32_t bits;
+        std::memcpy(&bits, &v, 4);
+        return Writer::PutU32(p, bits);
     }
 }
 
-uint8_t MergeBits(const LocalDataBase& node, LocalDataKind kind) {
-    switch (kind) {
-        case LocalDataKind::Int: return static_cast<uint8_t>(static_cast<const LocalDataInt&>(node).mergeType());
-        case LocalDataKind::Bool: return static_cast<uint8_t>(static_cast<const LocalDataBool&>(node).mergeType());
-        case LocalDataKind::Long: return static_cast<uint8_t>(static_cast<const LocalDataLong&>(node).mergeType());
-        case LocalDataKind::String: return static_cast<uint8_t>(static_cast<const LocalDataString&>(node).mergeType());
-        case LocalDataKind::Float: return static_cast<uint8_t>(static_cast<const LocalDataFloat&>(node).mergeType());
-        default: return 0;
-    }
-}
+constexpr size_t KindSlot(LocalDataKind kind) { return static_cast<size_t>(kind) - static_cast<size_t>(LocalDataKind::Int); }
 
-size_t KindSlot(LocalDataKind kind) { return static_cast<size_t>(kind) - static_cast<size_t>(LocalDataKind::Int); }
+template <class T>
+const std::vector<std::shared_ptr<LocalData<T>>>& ListOf(const LocalSaveDataSerialized& s) {
+    if constexpr (std::is_same_v<T, int32_t>) return s.serializedStoredIntData;
+    else if constexpr (std::is_same_v<T, bool>) return s.serializedStoredBoolData;
+    else if constexpr (std::is_same_v<T, int64_t>) return s.serializedStoredLongData;
+    else if constexpr (std::is_same_v<T, std::string>) return s.serializedStoredStringData;
+    else return s.serializedStoredFloatData;
+}
 
 class RecordWriter {
 public:
@@ -202,12 +275,11 @@ public:
     std::string Write() {
         const auto& s = record_.serializedData;
         const size_t expected = s.ListedCount() + record_.storedData.size() + 16;
-        w_.out.reserve(40 * expected + 64);  // most values take less
-        order_.reserve(expected);
-        w_.out.append(kMagic, 4);
+        w_.Reserve(40 * expected + 64);  // most values take less
+        w_.Bytes(kMagic, 4);
         w_.U8(kVersion2);
         w_.ShortText(record_.saveDataModuleName);
-        const size_t countAt = w_.out.size();
+        const size_t countAt = w_.size();
         w_.U32(0);  // the node count, known after the walk
         uint32_t roots = 0;
         for (const auto& root : record_.storedData) roots += root ? 1 : 0;
@@ -215,17 +287,14 @@ public:
         for (const auto& root : record_.storedData)
             if (root) Tree(*root);
 
-        // Each list as its longest run of the tree's values of that kind, in tree order,
-        // then whatever follows by node index (records of a load not in the tree).
+        // Each list as its longest run of the tree's values of that kind, in tree order
+        // (measured during the walk), then whatever follows by node index (records of a
+        // load not in the tree).
         std::vector<const LocalDataBase*> tails[5];
-        size_t runs[5];
+        const size_t* runs = runs_;
         auto split = [&](const auto& list, LocalDataKind kind) {
             const size_t k = KindSlot(kind);
-            const auto& tree = byKind_[k];
-            size_t run = 0;
-            while (run < list.size() && run < tree.size() && list[run].get() == tree[run]) ++run;
-            runs[k] = run;
-            for (size_t i = run; i < list.size(); ++i)
+            for (size_t i = runs_[k]; i < list.size(); ++i)
                 if (list[i]) tails[k].push_back(list[i].get());
         };
         split(s.serializedStoredIntData, LocalDataKind::Int);
@@ -238,6 +307,9 @@ public:
         bool needIndex = !lookupFromLists && !s.storedDataFromDeserialization.empty();
         for (const auto& tail : tails) needIndex = needIndex || !tail.empty();
         if (needIndex) {
+            order_.reserve(count_);
+            for (const auto& root : record_.storedData)
+                if (root) Collect(*root);
             index_.reserve(order_.size() * 2);
             for (size_t i = 0; i < order_.size(); ++i) index_.emplace(order_[i], static_cast<uint32_t>(i));
             for (const auto& tail : tails)
@@ -246,7 +318,7 @@ public:
                 for (const auto& [key, node] : s.storedDataFromDeserialization)
                     if (node && node->isValue()) Extra(*node);
         }
-        w_.PatchU32(countAt, static_cast<uint32_t>(order_.size()));
+        w_.PatchU32(countAt, count_);
 
         for (size_t k = 0; k < 5; ++k) {
             w_.Var(runs[k]);
@@ -268,32 +340,62 @@ public:
                 if (!ownKey) w_.ShortText(key);
             }
         }
-        return std::move(w_.out);
+        return w_.Take();
     }
 
 private:
-    void Node(const LocalDataBase& node) {
-        const LocalDataKind kind = node.kind();
+    void Node(const LocalDataBase& node, LocalDataKind kind) {
+        switch (kind) {
+            case LocalDataKind::Int: return Value(static_cast<const LocalDataInt&>(node));
+            case LocalDataKind::Bool: return Value(static_cast<const LocalDataBool&>(node));
+            case LocalDataKind::Long: return Value(static_cast<const LocalDataLong&>(node));
+            case LocalDataKind::String: return Value(static_cast<const LocalDataString&>(node));
+            case LocalDataKind::Float: return Value(static_cast<const LocalDataFloat&>(node));
+            default: {
+                const bool ownFull = OwnFullLabel(node);
+                char* out = w_.Room(NodeRoom(node, ownFull));
+                w_.Commit(Head(out, node, static_cast<uint8_t>(kind), ownFull));
+                ++count_;
+            }
+        }
+    }
+    template <class T>
+    void Value(const LocalData<T>& node) {
+        constexpr LocalDataKind kind = LocalData<T>::kKind;
+        const bool ownFull = OwnFullLabel(node);
+        char* out = w_.Room(NodeRoom(node, ownFull) + ValueRoom(node));
+        const auto merge = static_cast<uint8_t>(node.mergeType());
+        out = Head(out, node, static_cast<uint8_t>(static_cast<uint8_t>(kind) | (merge << 3)), ownFull);
+        w_.Commit(PutValue(out, node));
+        ++count_;
+        if (inTree_) {
+            constexpr size_t k = KindSlot(kind);
+            const auto& list = ListOf<T>(record_.serializedData);
+            const size_t t = seen_[k]++;
+            if (runs_[k] == t && t < list.size() && list[t].get() == &node) ++runs_[k];
+        }
+    }
+    static bool OwnFullLabel(const LocalDataBase& node) {
         const std::string& full = node.m_fullLabel;
         const size_t p = node.prefix.size();
-        const bool ownFull = full.size() == p + node.label.size() &&
-                             std::memcmp(full.data(), node.prefix.data(), p) == 0 &&
-                             std::memcmp(full.data() + p, node.label.data(), node.label.size()) == 0;
-        w_.U8(static_cast<uint8_t>(static_cast<uint8_t>(kind) | (MergeBits(node, kind) << 3) |
-                                   (ownFull ? 0 : kExplicitFullLabel)));
-        w_.ShortText(node.label);
-        Prefix(node.prefix);
-        if (!ownFull) w_.ShortText(full);
-        if (kind >= LocalDataKind::Int) {
-            WriteValue(w_, node, kind);
-            byKind_[KindSlot(kind)].push_back(&node);
-        }
-        order_.push_back(&node);
+        return full.size() == p + node.label.size() && SameBytes(full.data(), node.prefix.data(), p) &&
+               SameBytes(full.data() + p, node.label.data(), node.label.size());
+    }
+    // The most bytes of a node's byte, label, prefix (a reference or a new text) and full label.
+    static size_t NodeRoom(const LocalDataBase& node, bool ownFull) {
+        return 1 + 10 + node.label.size() + 20 + node.prefix.size() + (ownFull ? 0 : 10 + node.m_fullLabel.size());
+    }
+    char* Head(char* out, const LocalDataBase& node, uint8_t kindAndMerge, bool ownFull) {
+        out = Writer::PutU8(out, static_cast<uint8_t>(kindAndMerge | (ownFull ? 0 : kExplicitFullLabel)));
+        out = Writer::PutText(out, node.label);
+        out = Prefix(out, node.prefix);
+        return ownFull ? out : Writer::PutText(out, node.m_fullLabel);
     }
     // Depth first, a parent before its children.
     void Tree(const LocalDataBase& node) {
-        Node(node);
-        if (node.kind() != LocalDataKind::Parent) return;
+        const LocalDataKind kind = node.kind();
+        Node(node, kind);
+        if (kind != LocalDataKind::Parent) return;
         const auto& children = static_cast<const LocalDataParent&>(node).localDatas();
         uint32_t n = 0;
         for (const auto& child : children) n += child ? 1 : 0;
@@ -310,20 +412,28 @@ private:
     }
     // A node outside the tree (a value only the lists or the lookup hold), written once.
     void Extra(const LocalDataBase& node) {
-        if (index_.emplace(&node, static_cast<uint32_t>(order_.size())).second) Node(node);
-    }
-    // 0 and a text for a prefix not seen before, else 1 + its index in the table.
-    void Prefix(const std::string& prefix) {
-        if (lastPrefix_ && *lastPrefix_ == prefix) return w_.Var(lastPrefixRef_);
-        auto [it, added] = prefixes_.emplace(prefix, static_cast<uint32_t>(prefixes_.size() + 1));
-        if (added) {
-            w_.Var(0);
-            w_.ShortText(prefix);
-        } else {
-            w_.Var(it->second);
+        inTree_ = false;
+        if (index_.emplace(&node, static_cast<uint32_t>(order_.size())).second) {
+            order_.push_back(&node);
+            Node(node, node.kind());
         }
+    }
+    // The tree's nodes in the order Tree writes them, for an index by node.
+    void Collect(const LocalDataBase& node) {
+        order_.push_back(&node);
+        if (node.kind() != LocalDataKind::Parent) return;
+        for (const auto& child : static_cast<const LocalDataParent&>(node).localDatas())
+            if (child) Collect(*child);
+    }
+    // 0 and a text for a prefix not seen before, else 1 + its index in the table (at
+    // most 10 + the prefix's size bytes).
+    char* Prefix(char* out, const std::string& prefix) {
+        if (lastPrefix_ && SameText(*lastPrefix_, prefix)) return Writer::PutVar(out, lastPrefixRef_);
+        auto [it, added] = prefixes_.emplace(prefix, static_cast<uint32_t>(prefixes_.size() + 1));
+        out = added ? Writer::PutText(Writer::PutVar(out, 0), prefix) : Writer::PutVar(out, it->second);
         lastPrefix_ = &prefix;
         lastPrefixRef_ = it->second;
+        return out;
     }
     // True when the lookup holds exactly what rebuilding it from the lists would give:
     // each listed record with a full label under that label, no label twice.
@@ -352,8 +462,12 @@ private:
 
     const LocalSaveData& record_;
     Writer w_;
-    std::vector<const LocalDataBase*> order_;
-    std::vector<const LocalDataBase*> byKind_[5];
+    uint32_t count_ = 0;  // nodes written
+    bool inTree_ = true;
+    // Per kind: the tree's values seen, and how many of them lead the kind's list.
+    size_t seen_[5] = {};
+    size_t runs_[5] = {};
+    std::vector<const LocalDataBase*> order_;  // by node index, only when an index is needed
     std::unordered_map<const LocalDataBase*, uint32_t> index_;
     std::unordered_map<std::string_view, uint32_t> prefixes_;
     const std::string* lastPrefix_ = nullptr;
