@@ -13,6 +13,7 @@
 #include "Actors/WaypointBehaviour.h"
 #include "engine/core/Math.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/reflect/SceneJson.h"
 #include "engine/reflect/SceneLoader.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -21,18 +22,8 @@ namespace game {
 namespace {
 
 using nlohmann::json;
-
-
-bool IsA(const json& component, std::string_view base) {
-    if (!component.is_object()) return false;
-    const auto* type = engine::TypeRegistry::Instance().Find(component.value("type", ""));
-    return type && type->IsA(base);
-}
-
-const json* Fields(const json& component) {
-    auto f = component.find("fields");
-    return f != component.end() && f->is_object() ? &*f : nullptr;
-}
+using engine::scene_json::Fields;
+using engine::scene_json::IsA;
 
 const json* FindComponent(const json& object, std::string_view base) {
     auto cs = object.find("components");

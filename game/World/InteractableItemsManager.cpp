@@ -1,6 +1,5 @@
 #include "World/InteractableItemsManager.h"
 
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -18,6 +17,7 @@
 #include "engine/data/PlayerPrefs.h"
 #include "engine/i18n/Localization.h"
 #include "engine/reflect/Instantiate.h"
+#include "engine/reflect/SceneJson.h"
 #include "engine/reflect/SceneLoader.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/trace/Trace.h"
@@ -39,54 +39,33 @@ void TracePlaced(const PuzleItemBehaviour& item, GameScene scene) {
     TraceItem("item_placed", item, scene, item.transform().position());
 }
 
-// True when the registered component type `type` is `base` or derives from it.
-bool IsA(const std::string& type, std::string_view base) {
-    const auto& registry = engine::TypeRegistry::Instance();
-    for (const engine::TypeInfo* info = registry.Find(type); info;) {
-        if (info->name() == base) return true;
-        if (info->baseName() == info->name()) break;
-        info = registry.Find(info->baseName());
-    }
-    return false;
-}
-
-// Calls `visit(object)` for every object entry of a scene file, children included.
-void EachObject(const nlohmann::json& objects, const std::function<void(const nlohmann::json&)>& visit) {
-    if (!objects.is_array()) return;
-    for (const nlohmann::json& object : objects) {
-        if (!object.is_object()) continue;
-        visit(object);
-        if (auto children = object.find("children"); children != object.end()) EachObject(*children, visit);
-    }
-}
-
 // An item record with no template has its item as an object of a level scene; a record
 // with neither would never appear in the game.
 std::vector<std::string> ItemRecordsHaveAnItem(const std::vector<engine::CheckedFile>& files) {
+    using engine::scene_json::EachComponent;
+    using engine::scene_json::EachObject;
+    using engine::scene_json::Fields;
+    using engine::scene_json::IsA;
+    using engine::scene_json::Objects;
     std::set<std::string> placedItems;  // itemName of every item object in a level scene
     for (const auto& file : files) {
         const int index = file.doc->value("index", -1);
-        if (index < kFirstLevelScene || index >= kGameOverScene || !file.doc->contains("objects")) continue;
-        EachObject((*file.doc)["objects"], [&](const nlohmann::json& object) {
-            if (!object.contains("components") || !object["components"].is_array()) return;
-            for (const nlohmann::json& c : object["components"]) {
-                if (!c.is_object() || !IsA(c.value("type", ""), "PuzleItemBehaviour")) continue;
-                const auto fields = c.find("fields");
-                if (fields == c.end() || !fields->is_object()) continue;
+        if (index < kFirstLevelScene || index >= kGameOverScene) continue;
+        EachObject(Objects(*file.doc), [&](const nlohmann::json& object) {
+            EachComponent(object, [&](const nlohmann::json& c) {
+                const nlohmann::json* fields = IsA(c, "PuzleItemBehaviour") ? Fields(c) : nullptr;
+                if (!fields) return;
                 if (auto name = fields->find("itemName"); name != fields->end() && name->is_string())
                     placedItems.insert(name->get<std::string>());
-            }
+            });
         });
     }
     std::vector<std::string> faults;
     for (const auto& file : files) {
-        if (!file.doc->contains("objects")) continue;
-        EachObject((*file.doc)["objects"], [&](const nlohmann::json& object) {
-            if (!object.contains("components") || !object["components"].is_array()) return;
-            for (const nlohmann::json& c : object["components"]) {
-                if (!c.is_object() || !IsA(c.value("type", ""), "InteractableItemsManager")) continue;
-                const auto fields = c.find("fields");
-                if (fields == c.end() || !fields->is_object() || !fields->contains("puzleItems")) continue;
+        EachObject(Objects(*file.doc), [&](const nlohmann::json& object) {
+            EachComponent(object, [&](const nlohmann::json& c) {
+                const nlohmann::json* fields = IsA(c, "InteractableItemsManager") ? Fields(c) : nullptr;
+                if (!fields || !fields->contains("puzleItems")) return;
                 const nlohmann::json& records = (*fields)["puzleItems"];
                 for (size_t i = 0; records.is_array() && i < records.size(); ++i) {
                     const nlohmann::json& record = records[i];
@@ -99,7 +78,7 @@ std::vector<std::string> ItemRecordsHaveAnItem(const std::vector<engine::Checked
                                      std::to_string(i) + "].puzleItemTemplate': the item " + name +
                                      " has no template and no object in a level scene");
                 }
-            }
+            });
         });
     }
     return faults;

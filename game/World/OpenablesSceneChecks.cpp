@@ -15,6 +15,7 @@
 #include "World/PuzleName.h"
 #include "engine/i18n/TermCheck.h"
 #include "engine/reflect/Enum.h"
+#include "engine/reflect/SceneJson.h"
 #include "engine/reflect/SceneLoader.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -23,19 +24,14 @@ namespace game {
 namespace {
 
 using nlohmann::json;
+using engine::scene_json::EachComponent;
+using engine::scene_json::EachObject;
+using engine::scene_json::Fields;
+using engine::scene_json::IsA;
+using engine::scene_json::Objects;
 
 const engine::TermRegistration kTerms({"lockedMessageKey", "tryInteractionMessage", "blockedMessage"},
                                       {"message_opened_startroom", "canenter_direction"});
-
-bool IsA(const json& component, std::string_view base) {
-    const auto* info = engine::TypeRegistry::Instance().Find(component.value("type", std::string()));
-    return info && info->IsA(base);
-}
-
-const json* Fields(const json& component) {
-    auto it = component.find("fields");
-    return it != component.end() && it->is_object() ? &*it : nullptr;
-}
 
 // A written string field of a component, or "" when absent.
 std::string Written(const json& component, const char* field) {
@@ -43,30 +39,6 @@ std::string Written(const json& component, const char* field) {
     if (!fields) return {};
     auto it = fields->find(field);
     return it != fields->end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-const json& ObjectsOf(const json& doc) {
-    static const json none = json::array();
-    auto it = doc.find("objects");
-    return it != doc.end() && it->is_array() ? *it : none;
-}
-
-template <class F>
-void EachObject(const json& objects, const F& visit) {
-    if (!objects.is_array()) return;
-    for (const json& o : objects) {
-        if (!o.is_object()) continue;
-        visit(o);
-        if (auto children = o.find("children"); children != o.end()) EachObject(*children, visit);
-    }
-}
-
-template <class F>
-void EachComponent(const json& object, const F& visit) {
-    auto components = object.find("components");
-    if (components == object.end() || !components->is_array()) return;
-    for (const json& c : *components)
-        if (c.is_object()) visit(c);
 }
 
 std::string Where(const std::string& path, const json& object) {
@@ -103,7 +75,7 @@ struct Records {
 Records Gather(const std::vector<engine::CheckedFile>& files) {
     Records r;
     for (const auto& f : files)
-        EachObject(ObjectsOf(*f.doc), [&](const json& o) {
+        EachObject(Objects(*f.doc), [&](const json& o) {
             EachComponent(o, [&](const json& c) {
                 const json* fields = Fields(c);
                 if (!fields) return;
@@ -147,7 +119,7 @@ std::vector<std::string> NamedRecordsExist(const std::vector<engine::CheckedFile
     std::vector<std::string> faults;
     for (const auto& f : files) {
         const std::string level = LevelOf(*f.doc);
-        EachObject(ObjectsOf(*f.doc), [&](const json& o) {
+        EachObject(Objects(*f.doc), [&](const json& o) {
             EachComponent(o, [&](const json& c) {
                 const std::string type = c.value("type", std::string());
                 for (const auto& [base, field] : kPuzzleFields) {
@@ -187,7 +159,7 @@ std::vector<std::string> CutsHaveDoors(const std::vector<engine::CheckedFile>& f
     for (const auto& f : files) {
         std::set<std::string> switched;
         std::vector<std::pair<std::string, const json*>> cuts;
-        EachObject(ObjectsOf(*f.doc), [&](const json& o) {
+        EachObject(Objects(*f.doc), [&](const json& o) {
             EachComponent(o, [&](const json& c) {
                 const std::string type = c.value("type", std::string());
                 if (type == "NavMeshCut") {
