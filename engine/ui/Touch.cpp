@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 
@@ -22,10 +23,13 @@ bool IsSelfOrDescendant(const GameObject& object, const GameObject& ancestor) {
 }
 
 // Finds the first enabled blocker above `target` (on canvas `canvas`), walking the
-// world once in lookup order.
+// world once in lookup order. An image on a higher canvas blocks where it is drawn: when
+// its rectangle holds the target's centre, where a finger taps.
 const Image* FindBlocker(const Selectable& target, const Canvas& canvas, const Canvas** blockerCanvas) {
     const GameObject& own = target.gameObject();
     const GameObject& canvasObject = canvas.gameObject();
+    const CanvasSpace space = CanvasSpace::For(Screen::Current());
+    const Vec2 tapAt = RectOf(own, space).center();
     bool seenTarget = false, seenCanvas = false;  // met so far in lookup order
     const Image* found = nullptr;
     World::Current().VisitObjects(false, [&](GameObject& go) {
@@ -38,7 +42,7 @@ const Image* FindBlocker(const Selectable& target, const Canvas& canvas, const C
             if (!c || !Canvas::ShownFor(go) || CanvasGroup::NonBlockingAbove(go)) continue;
             bool above = false;
             if (c->sortingOrder > canvas.sortingOrder) {
-                above = true;
+                above = RectOf(go, space).Contains(tapAt);
             } else if (c->sortingOrder == canvas.sortingOrder && image->fullScreen) {
                 // Same canvas: the blocker is drawn after the target. Another canvas:
                 // that canvas comes after the target's in lookup order, which is so

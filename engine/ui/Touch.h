@@ -18,13 +18,13 @@
 // whose canvas chain is shown, not under a CanvasGroup with blocksRaycasts false, and
 // not the widget's own object or one of its descendants (its own graphics). It lies
 // above the widget when
-//   - its canvas has a higher sortingOrder than the widget's canvas: such a blocker
-//     is taken to cover the screen, whatever its rectangle (modal layers); or
+//   - its canvas has a higher sortingOrder than the widget's canvas and its rectangle
+//     (ui/Layout.h) holds the centre of the widget's, where a finger taps; or
 //   - the sorting orders are equal, it is flagged fullScreen, and it is drawn later:
 //     on the same canvas, its object comes after the widget's in lookup order; on
 //     another canvas, that canvas comes after the widget's canvas in lookup order.
-// Rectangles are not hit-tested: a blocker that does not cover the screen and is
-// not on a higher canvas never blocks.
+// A blocker on the widget's own sorting order that does not cover the screen never
+// blocks.
 #include <string>
 #include <string_view>
 

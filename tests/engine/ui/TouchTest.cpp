@@ -97,13 +97,29 @@ TEST_F(TouchTest, RefusalReasons) {
          },
          TapRefusal::None},
         {"group alpha 0 still takes taps", [](UiScene& t) { t.panelGroup->alpha = 0.f; }, TapRefusal::None},
-        // Blockers on a higher canvas cover the screen whatever their size.
+        // Blockers on a higher canvas block where they are drawn: over the button's centre.
         {"blocker on higher canvas",
          [](UiScene& t) {
              t.overlayCanvas->sortingOrder = 5;
              t.blockerImage->raycastTarget = true;
          },
          TapRefusal::Blocked},
+        {"higher canvas, small blocker over the button's centre",
+         [](UiScene& t) {
+             t.overlayCanvas->sortingOrder = 5;
+             t.blockerImage->raycastTarget = true;
+             t.blockerImage->anchorMin = t.blockerImage->anchorMax = {0.5f, 0.5f};
+             t.blockerImage->size = {100.f, 100.f};
+         },
+         TapRefusal::Blocked},
+        {"higher canvas, blocker in a corner away from the button",
+         [](UiScene& t) {
+             t.overlayCanvas->sortingOrder = 5;
+             t.blockerImage->raycastTarget = true;
+             t.blockerImage->anchorMin = t.blockerImage->anchorMax = {0.f, 0.f};
+             t.blockerImage->size = {100.f, 100.f};
+         },
+         TapRefusal::None},
         {"higher canvas, image not a raycast target", [](UiScene& t) { t.overlayCanvas->sortingOrder = 5; }, TapRefusal::None},
         {"higher canvas, blocker disabled",
          [](UiScene& t) {
